@@ -1,0 +1,28 @@
+#ifndef CONSOLE_H
+#define CONSOLE_H
+
+#include <QString>
+
+/// The launcher's output. Texts of pages and of the configuration are shown without control
+/// characters, which could play tricks on a terminal, and without the passwords of addresses.
+namespace Console {
+
+/// Writes to the standard output as it is.
+void print(const QString &text);
+
+/// Writes a line about an application to the standard output.
+void note(const QString &tag, const QString &text);
+
+/// Writes a line to the standard error.
+void error(const QString &text);
+
+/// What a value that is no secret in itself looks like: "http://me:secret@host" becomes
+/// "http://me:********@host".
+QString shown(const QString &text);
+
+/// In place of a secret; tells nothing about its length.
+QString mask();
+
+} // namespace Console
+
+#endif // CONSOLE_H

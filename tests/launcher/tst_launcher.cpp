@@ -1,0 +1,894 @@
+#include "examples/launcher/options.h"
+#include "tests/support/temporarydir.h"
+#include "tests/support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegExp>
+#include <QStringList>
+
+namespace {
+
+/// What a run of the launcher left behind.
+struct Run {
+    int status;
+    QString out;
+    QString err;
+};
+
+/// A folder with a configuration file and pages, in which the launcher is started.
+class Stage
+{
+public:
+    Stage() : m_environment(QProcessEnvironment::systemEnvironment())
+    {
+        const char *const displays[] = { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" };
+        for (const char *display : displays)
+            m_environment.remove(QLatin1String(display));
+        m_environment.remove(QLatin1String("NUV_APPS_CONFIG_FILE"));
+        m_environment.remove(QLatin1String("XDG_CACHE_HOME"));
+        m_environment.remove(QLatin1String("XDG_DATA_HOME"));
+        m_environment.insert(QLatin1String("HOME"), m_dir.path());
+        m_environment.insert(QLatin1String("XDG_RUNTIME_DIR"), m_dir.path());
+    }
+
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+    void write(const char *name, const QByteArray &contents) const
+    {
+        m_dir.write(QLatin1String(name), contents);
+    }
+
+    /// Writes an AppsConfig.json with these elements of "Applications".
+    void configure(const QByteArray &applications) const
+    {
+        write("AppsConfig.json",
+              "{ \"Global\": { \"Version\": 1 }, \"Applications\": [" + applications + "] }");
+    }
+
+    void setConfigurationFile(const QString &name)
+    {
+        m_environment.insert(QLatin1String("NUV_APPS_CONFIG_FILE"), name);
+    }
+
+    Run launch(const QStringList &arguments, const QString &folder) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(m_environment);
+        process.setWorkingDirectory(folder);
+        process.start(QLatin1String(LAUNCHER), arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        Run run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput().constData());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError().constData());
+        return run;
+    }
+
+    /// In the folder of this stage; the arguments are separated by spaces.
+    Run launch(const char *arguments) const
+    {
+        return launch(QString(QLatin1String(arguments)).split(QLatin1Char(' ')), m_dir.path());
+    }
+
+private:
+    TemporaryDir m_dir;
+    QProcessEnvironment m_environment;
+};
+
+/// The lines that begin so, each without its beginning.
+QStringList linesAfter(const char *beginning, const QString &text)
+{
+    QStringList result;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).startsWith(QLatin1String(beginning)))
+            result.append(lines.at(i).mid(static_cast<int>(qstrlen(beginning))));
+    }
+    return result;
+}
+
+QString said(const Run &run, const char *tag = "tv")
+{
+    const QByteArray beginning = QByteArray(tag) + "  says: ";
+    return linesAfter(beginning.constData(), run.out).join(QLatin1String("; "));
+}
+
+QString text(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+const QRgb green = 0xff00ff00u;
+
+} // namespace
+
+class tst_Launcher : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theApplicationsThatItShipsWithComeUp_data();
+    void theApplicationsThatItShipsWithComeUp();
+    void theMenuShowsWhatTheExtensionAnswers();
+    void theOverlayHasAnAlphaChannel();
+
+    void aPictureHasTheSizeThatWasAskedFor_data();
+    void aPictureHasTheSizeThatWasAskedFor();
+    void aPageIsOpaqueUnlessItIsToBeTransparent();
+    void picturesAreTakenAfterTheWait();
+    void eachOfSeveralApplicationsGetsItsPicture();
+    void anApplicationNamedTwiceIsOpenedOnce();
+
+    void everyConfiguredPropertyIsPrinted();
+    void secretsAreNeverShown();
+    void controlCharactersOfPagesDoNotReachTheTerminal();
+
+    void propertiesHaveTheirEffect_data();
+    void propertiesHaveTheirEffect();
+    void loadedUrlsArePrintedOnDemand();
+    void consoleMessagesArePrintedUnlessSuppressed();
+    void whatPagesStoreLiesInTheHomeOfTheUser();
+    void theUserScriptRunsOnceInEachDocument();
+    void unusableValuesKeepTheDefault();
+
+    void addressesAreMeantFromTheFolderOfTheConfiguration();
+
+    void theVolumeIsBoundedAndAnnounced();
+    void aPageCanOpenAnotherApplication();
+    void aDeletedExtensionIsBackInTheNextDocument();
+
+    void badInputIsToldInOneLine_data();
+    void badInputIsToldInOneLine();
+    void aMissingConfigurationFileIsToldWithBothPlaces_data();
+    void aMissingConfigurationFileIsToldWithBothPlaces();
+    void aPageThatFailsDoesNotStopTheOthers();
+    void aFailureEndsTheProgramWithoutPicturesToo();
+    void aPictureThatCannotBeWrittenIsToldInOneLine();
+
+    void wrongCommandLinesAreRejected_data();
+    void wrongCommandLinesAreRejected();
+    void aWrongCommandLineIsToldInOneLine();
+    void theHelpNamesTheOptionsThatAreAccepted();
+};
+
+void tst_Launcher::theApplicationsThatItShipsWithComeUp_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("found");
+
+    const QString folder = text(LAUNCHER_FOLDER);
+    QTest::newRow("from the root of a clone")
+        << folder + text("/../..") << text("examples/launcher/AppsConfig.json")
+        << text("examples/launcher/AppsConfig.json");
+    QTest::newRow("from their folder") << folder << QString() << text("AppsConfig.json");
+}
+
+void tst_Launcher::theApplicationsThatItShipsWithComeUp()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, named);
+    QFETCH(QString, found);
+    Stage stage;
+    stage.setConfigurationFile(named);
+
+    QStringList arguments;
+    arguments << text("menu") << text("given") << text("overlay");
+    arguments << text("--screenshot") << stage.path("out.png");
+    const Run run = stage.launch(arguments, folder);
+
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(0), text("Configuration file: ") + found);
+    QCOMPARE(lines.at(1), text("Remote inspector port: 9222 (without effect here)"));
+    QCOMPARE(lines.at(2), text("menu  Url                             = pages/menu.html"));
+    QCOMPARE(lines.filter(text("given  Scale ")).join(QString()),
+             text("given  Scale                            = 1.25"));
+    QCOMPARE(lines.filter(text("given  GrantBroadcast")).join(QString()),
+             text("given  GrantBroadcastAccessRightDomains = tv.example.org, radio.example.org  "
+                  "(without effect here)"));
+    QCOMPARE(lines.filter(text("overlay  WindowOpacity")).join(QString()),
+             text("overlay  WindowOpacity            = 0.95"));
+    QCOMPARE(said(run, "menu"), text("the menu is ready, at volume 65"));
+    QCOMPARE(said(run, "given"),
+             text("my user agent is Mozilla/5.0 (Linux; television) "
+                  "ReferenceLauncher/1.0"));
+
+    const char *const tags[] = { "menu", "given", "overlay" };
+    for (const char *tag : tags) {
+        const QString file = stage.path("out-") + text(tag) + text(".png");
+        QCOMPARE(linesAfter((QByteArray(tag) + "  picture in ").constData(), run.out),
+                 QStringList(file));
+        QCOMPARE(QImage(file).size(), QSize(1280, 720));
+    }
+}
+
+// The bar is drawn by the signal that answers the page's new volume, and is empty without it.
+void tst_Launcher::theMenuShowsWhatTheExtensionAnswers()
+{
+    Stage stage;
+    QStringList arguments;
+    arguments << text("--screenshot") << stage.path("menu.png") << text("menu");
+    QCOMPARE(stage.launch(arguments, text(LAUNCHER_FOLDER)).status, 0);
+
+    const QImage picture(stage.path("menu.png"));
+    QCOMPARE(picture.pixel(1000, 667), 0xfff4b740u); // 65 of 100 begin at 908 and end at 1103
+    QCOMPARE(picture.pixel(1096, 667), 0xfff4b740u);
+    QCOMPARE(picture.pixel(1110, 667), 0xff263247u);
+}
+
+void tst_Launcher::theOverlayHasAnAlphaChannel()
+{
+    Stage stage;
+    QStringList arguments;
+    arguments << text("--screenshot") << stage.path("overlay.png") << text("overlay");
+    QCOMPARE(stage.launch(arguments, text(LAUNCHER_FOLDER)).status, 0);
+
+    const QImage picture(stage.path("overlay.png"));
+    QCOMPARE(picture.pixel(0, 0), 0u);
+    QCOMPARE(picture.pixel(1279, 719), 0u);
+    QCOMPARE(picture.pixel(70, 600), 0xfff4b740u);
+    QCOMPARE(qAlpha(picture.pixel(1210, 600)), 199); // 0.78 of 255
+}
+
+void tst_Launcher::aPictureHasTheSizeThatWasAskedFor_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("by default") << QByteArray() << QString() << QSize(1280, 720);
+    QTest::newRow("small") << QByteArray() << text("--size 31x17 ") << QSize(31, 17);
+    QTest::newRow("larger than the screen")
+        << QByteArray() << text("--size 1920x1080 ") << QSize(1920, 1080);
+    QTest::newRow("configured to be maximized")
+        << QByteArray(", \"StartMaximized\": true") << text("--size 64x32 ") << QSize(64, 32);
+}
+
+void tst_Launcher::aPictureHasTheSizeThatWasAskedFor()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, options);
+    QFETCH(QSize, size);
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\"" + property + " }");
+    stage.write("page.html",
+                "<script>var s = zarexExt.viewSize();"
+                "zarexExt.say(innerWidth + 'x' + innerHeight);"
+                "zarexExt.say(s.width + 'x' + s.height)</script>");
+
+    const Run run = stage.launch((options + text("--screenshot out.png tv")).toLatin1());
+
+    QCOMPARE(run.err, QString());
+    QCOMPARE(QImage(stage.path("out.png")).size(), size);
+    const QString words = QString(text("%1x%2")).arg(size.width()).arg(size.height());
+    QCOMPARE(said(run), words + text("; ") + words);
+}
+
+void tst_Launcher::aPageIsOpaqueUnlessItIsToBeTransparent()
+{
+    Stage stage;
+    stage.write("page.html", "<p>");
+    stage.configure("{ \"Tag\": \"unset\", \"Url\": \"page.html\" },"
+                    "{ \"Tag\": \"off\", \"Url\": \"page.html\","
+                    "  \"UseTransparentBackground\": false },"
+                    "{ \"Tag\": \"on\", \"Url\": \"page.html\","
+                    "  \"UseTransparentBackground\": true }");
+
+    QCOMPARE(stage.launch("--screenshot out.png --size 40x40 unset off on").status, 0);
+
+    QCOMPARE(QImage(stage.path("out-unset.png")).pixel(20, 20), 0xffffffffu);
+    QCOMPARE(QImage(stage.path("out-off.png")).pixel(20, 20), 0xffffffffu);
+    QCOMPARE(QImage(stage.path("out-on.png")).pixel(20, 20), 0u);
+}
+
+void tst_Launcher::picturesAreTakenAfterTheWait()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
+    stage.write("page.html",
+                "<body><script>onload = function() { setTimeout(function() {"
+                "document.body.style.background = '#0f0' }, 100) }</script>");
+
+    QCOMPARE(stage.launch("--screenshot late.png --size 40x40 --wait 500 tv").status, 0);
+
+    QCOMPARE(QImage(stage.path("late.png")).pixel(20, 20), green);
+}
+
+void tst_Launcher::eachOfSeveralApplicationsGetsItsPicture()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"tv.html\" },"
+                    "{ \"Tag\": \"a/b c\", \"Url\": \"other.html\" }");
+    stage.write("tv.html", "<body style='background: #0f0'>");
+    stage.write("other.html", "<body style='background: #00f'>");
+
+    QStringList arguments;
+    arguments << text("--screenshot") << stage.path("with.dots.png") << text("--size");
+    arguments << text("40x40") << text("tv") << text("a/b c");
+    const Run run = stage.launch(arguments, stage.path("."));
+
+    QCOMPARE(run.err, QString());
+    QCOMPARE(QImage(stage.path("with.dots-tv.png")).pixel(20, 20), green);
+    QCOMPARE(QImage(stage.path("with.dots-a%2Fb%20c.png")).pixel(20, 20), 0xff0000ffu);
+    QVERIFY(!QFile::exists(stage.path("with.dots.png")));
+}
+
+void tst_Launcher::anApplicationNamedTwiceIsOpenedOnce()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
+    stage.write("page.html", "<script>zarexExt.say(zarexExt.application())</script>");
+
+    const Run run = stage.launch("tv --screenshot out.png tv");
+
+    QCOMPARE(said(run), text("tv"));
+    QVERIFY(QFile::exists(stage.path("out.png")));
+}
+
+void tst_Launcher::everyConfiguredPropertyIsPrinted()
+{
+    const char *const names[] = { "ProhibitMainFrameScrolling",
+                                  "GrantBroadcastRelatedSecurityClearance",
+                                  "OfflineStorageDatabaseEnabled",
+                                  "OfflineWebApplicationCacheEnabled",
+                                  "LocalContentCanAccessRemoteUrls",
+                                  "NetworkSessionNoAutoClose",
+                                  "HttpReferrer",
+                                  "DisableSpatialNavigation",
+                                  "HttpProxy",
+                                  "RemoteInspectorPort",
+                                  "Frameless",
+                                  "ShowScrollbar",
+                                  "WindowOpacity",
+                                  "OfflineStorageDefaultQuotaSize",
+                                  "EnableShowErrorPage",
+                                  "ShowChrome",
+                                  "Scale",
+                                  "SuppressWebCoreWarningMessages",
+                                  "UseTransparentBackground",
+                                  "StartMaximized",
+                                  "PrintLoadedUrls",
+                                  "UseDiskCookies",
+                                  "UseOfflineWebApplicationCache",
+                                  "UseOfflineStorageDatabase",
+                                  "UseLocalStorage",
+                                  "ResizesToContents",
+                                  "ShowFrameRate",
+                                  "CacheWebView",
+                                  "UseFrameFlattening",
+                                  "ShowDebugBorders",
+                                  "UseWebGL",
+                                  "UseTiledBackingStore",
+                                  "UseCompositing",
+                                  "UseDiskCache",
+                                  "UseGraphicsView",
+                                  "Url",
+                                  "UserScript",
+                                  "UserAgent" };
+    Stage stage;
+    QByteArray application = "{ \"Tag\": \"tv\", \"Certificate\": { \"Path\": \"c.pem\","
+                             "\"PrivateKey\": \"k.pem\", \"PassPhrase\": \"hush\" },"
+                             "\"GrantBroadcastAccessRightDomains\": [ { \"Domain\": \"a\" } ]";
+    QStringList expected;
+    for (const char *name : names) {
+        application += ", \"" + QByteArray(name) + "\": \"value of " + name + "\"";
+        expected << text(name) + text(" = value of ") + text(name);
+    }
+    expected << text("CertPath = c.pem") << text("CertPrivateKey = k.pem")
+             << text("CertPassPhrase = ********") << text("GrantBroadcastAccessRightDomains = a");
+    stage.configure(application + " }");
+
+    QStringList printed = linesAfter("tv  ", stage.launch("--screenshot out.png tv").out);
+
+    printed.replaceInStrings(QRegExp(text(" +=")), text(" ="));
+    printed.replaceInStrings(text("  (without effect here)"), QString());
+    printed.sort();
+    expected.sort();
+    QCOMPARE(expected.size(), 42);
+    QCOMPARE(printed.join(text("\n")), expected.join(text("\n")));
+}
+
+void tst_Launcher::secretsAreNeverShown()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"http://me:secret@[bad/\","
+                    "\"HttpProxy\": \"me:sec@ret@proxy:8080\","
+                    "\"HttpReferrer\": \"http://me:secret@host/\","
+                    "\"Certificate\": { \"Path\": \"c.pem\", \"PassPhrase\": \"secret\" } },"
+                    "{ \"Tag\": \"number\", \"Url\": \"page.html\","
+                    "\"Certificate\": { \"Path\": \"c.pem\", \"PassPhrase\": 4711 } }");
+
+    const Run run = stage.launch("--screenshot out.png tv number");
+
+    QCOMPARE(run.status, 1);
+    QVERIFY(!(run.out + run.err).contains(text("sec")));
+    QVERIFY(!(run.out + run.err).contains(text("ret@")));
+    QVERIFY(!(run.out + run.err).contains(text("4711")));
+    QVERIFY(run.out.contains(text(" = me:********@proxy:8080  (without effect here)\n")));
+    QVERIFY(run.out.contains(text(" = http://me:********@host/  (without effect here)\n")));
+    QVERIFY(run.err.contains(text("number: CertPassPhrase = ******** cannot be used\n")));
+}
+
+void tst_Launcher::controlCharactersOfPagesDoNotReachTheTerminal()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
+    stage.write("page.html", "<script>zarexExt.say('a\\u001b[31mb\\nmenu\\u009bc')</script>");
+
+    const Run run = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(said(run), text("a?[31mb?menu?c"));
+}
+
+// Every row is an application of its own; all are opened by one launch, whose output the rows share.
+void tst_Launcher::propertiesHaveTheirEffect_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("output");
+
+    struct Case {
+        const char *name;
+        const char *properties;
+        const char *question;
+        const char *answer;
+    };
+    const char *const scrollbar = "innerWidth > document.documentElement.clientWidth";
+    const char *const storage = "String(window.localStorage)";
+    const char *const frame = "document.querySelector('iframe').offsetHeight > 900";
+    const Case cases[] = {
+        { "user agent", "\"UserAgent\": \"tv/1\",", "navigator.userAgent", "tv/1" },
+        { "no user agent", "", "/WebKit/.test(navigator.userAgent)", "true" },
+        { "user script", "\"UserScript\": \"user.js\",", "window.fromUserScript", "hello" },
+        { "no user script", "", "typeof fromUserScript", "undefined" },
+        { "scale", "\"Scale\": 2,", "innerWidth", "200" },
+        { "scale with a fraction", "\"Scale\": 0.5,", "innerWidth", "800" },
+        { "no scale", "", "innerWidth", "400" },
+        { "scroll bar", "\"ShowScrollbar\": true,", scrollbar, "true" },
+        { "scroll bar unset", "", scrollbar, "true" },
+        { "no scroll bar", "\"ShowScrollbar\": false,", scrollbar, "false" },
+        { "local storage", "\"UseLocalStorage\": true,", storage, "[object Storage]" },
+        { "no local storage", "\"UseLocalStorage\": false,", storage, "null" },
+        { "local storage unset", "", storage, "null" },
+        { "flattened frames", "\"UseFrameFlattening\": true,", frame, "true" },
+        { "frames unset", "", frame, "false" },
+    };
+
+    Stage stage;
+    stage.write("user.js", "fromUserScript = 'hello'");
+    stage.write("inner.html", "<div style='height: 1000px'></div>");
+    QByteArray applications;
+    QStringList arguments = QStringList()
+        << text("--screenshot") << text("out.png") << text("--wait") << text("1") << text("--size")
+        << text("400x300");
+    for (const Case &row : cases) {
+        stage.write((QByteArray(row.name) + ".html").constData(),
+                    QByteArray("<!DOCTYPE html><iframe src='inner.html'></iframe>"
+                               "<div style='height: 3000px'></div><script>onload = function() {"
+                               "zarexExt.say(")
+                        + row.question + ") }</script>");
+        applications += QByteArray(applications.isEmpty() ? "" : ",") + "{ \"Tag\": \"" + row.name
+            + "\"," + row.properties + "\"Url\": \"" + row.name + ".html\" }";
+        arguments << text(row.name);
+    }
+    stage.configure(applications);
+    const Run run = stage.launch(arguments, stage.path("."));
+    for (const Case &row : cases)
+        QTest::newRow(row.name) << text(row.name) << text(row.answer) << run.out + run.err;
+}
+
+void tst_Launcher::propertiesHaveTheirEffect()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, answer);
+    QFETCH(QString, output);
+
+    const QByteArray beginning = tag.toLatin1() + "  says: ";
+    QCOMPARE(linesAfter(beginning.constData(), output), QStringList(answer));
+}
+
+void tst_Launcher::loadedUrlsArePrintedOnDemand()
+{
+    Stage stage;
+    stage.write("page.html", "<img src='none.png'>");
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\", \"PrintLoadedUrls\": true },"
+                    "{ \"Tag\": \"quiet\", \"Url\": \"page.html\" }");
+
+    const Run run = stage.launch("--screenshot out.png --wait 50 tv quiet");
+
+    QStringList expected;
+    expected << text("file://") + stage.path("none.png")
+             << text("file://") + stage.path("page.html");
+    QStringList printed = linesAfter("tv  loaded: ", run.out);
+    printed.sort();
+    QCOMPARE(printed, expected);
+    QVERIFY(!run.out.contains(text("quiet  loaded")));
+}
+
+void tst_Launcher::consoleMessagesArePrintedUnlessSuppressed()
+{
+    Stage stage;
+    stage.write("page.html", "<script>\nconsole.log('%1 hello');\nnosuch()</script>");
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" },"
+                    "{ \"Tag\": \"quiet\", \"Url\": \"page.html\","
+                    "  \"SuppressWebCoreWarningMessages\": true }");
+
+    const Run run = stage.launch("--screenshot out.png tv quiet");
+
+    QStringList expected;
+    expected << text("page.html:2: %1 hello")
+             << text("page.html:3: ReferenceError: Can't find variable: nosuch");
+    QCOMPARE(linesAfter("tv  console: ", run.out), expected);
+    QVERIFY(!run.out.contains(text("quiet  console")));
+}
+
+void tst_Launcher::whatPagesStoreLiesInTheHomeOfTheUser()
+{
+    Stage stage;
+    stage.write("page.html", "<script>openDatabase('a', '1', 'a', 1000)</script>");
+    stage.configure("{ \"Tag\": \"..\", \"Url\": \"page.html\", \"UseDiskCache\": true }");
+
+    QCOMPARE(stage.launch("--screenshot out.png ..").status, 0);
+
+    QVERIFY(QFile::exists(stage.path(".cache/nuv-launcher/tag-../prepared")));
+    QVERIFY(QFile::exists(stage.path(".local/share/nuv-launcher/databases/Databases.db")));
+    QVERIFY(!QFile::exists(stage.path("Databases.db")));
+}
+
+void tst_Launcher::theUserScriptRunsOnceInEachDocument()
+{
+    Stage stage;
+    stage.write("user.js", "zarexExt.say('user script in ' + /[a-z]+.html/.exec(location))");
+    stage.write("first.html",
+                "<script>zarexExt.say('page');"
+                "setTimeout(\"location = 'second.html'\", 20)</script>");
+    stage.write("second.html", "<p>A document without scripts.");
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"first.html\", \"UserScript\": \"user.js\" },"
+                    "{ \"Tag\": \"plain\", \"Url\": \"second.html\","
+                    "  \"UserScript\": \"user.js\" }");
+
+    const Run run = stage.launch("--screenshot out.png --wait 500 tv plain");
+
+    QCOMPARE(said(run), text("user script in first.html; page; user script in second.html"));
+    QCOMPARE(said(run, "plain"), text("user script in second.html"));
+}
+
+void tst_Launcher::unusableValuesKeepTheDefault()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\", \"Scale\": \"2\","
+                    "  \"ShowScrollbar\": \"false\", \"UserAgent\": 7,"
+                    "  \"WindowOpacity\": 95, \"UserScript\": \"none.js\" },"
+                    "{ \"Tag\": \"zero\", \"Url\": \"page.html\", \"Scale\": 0,"
+                    "  \"UseTransparentBackground\": \"true\", \"Frameless\": 1 },"
+                    "{ \"Tag\": \"below\", \"Url\": \"page.html\", \"Scale\": -1.5,"
+                    "  \"WindowOpacity\": -0.1 }");
+    stage.write("page.html",
+                "<body style='height: 3000px'><script>zarexExt.say([innerWidth,"
+                "innerWidth > document.documentElement.clientWidth,"
+                "/WebKit/.test(navigator.userAgent)])</script>");
+
+    const Run run = stage.launch("--screenshot out.png --size 400x300 tv zero below");
+
+    const char *const complaints[] = { "tv: UserAgent = 7",
+                                       "tv: UserScript = none.js",
+                                       "tv: WindowOpacity = 95",
+                                       "tv: Scale = 2",
+                                       "tv: ShowScrollbar = false",
+                                       "zero: Frameless = 1",
+                                       "zero: UseTransparentBackground = true",
+                                       "zero: Scale = 0",
+                                       "below: WindowOpacity = -0.1",
+                                       "below: Scale = -1.5" };
+    QString expected;
+    for (const char *complaint : complaints)
+        expected += text("nuv-launcher: ") + text(complaint) + text(" cannot be used\n");
+    QCOMPARE(run.err, expected);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(said(run), text("400,true,true"));
+    QCOMPARE(said(run, "zero"), text("400,true,true"));
+    QCOMPARE(said(run, "below"), text("400,true,true"));
+    QCOMPARE(QImage(stage.path("out-zero.png")).pixel(20, 20), 0xffffffffu);
+}
+
+void tst_Launcher::addressesAreMeantFromTheFolderOfTheConfiguration()
+{
+    Stage stage;
+    const QString folder = stage.path("apps");
+    QVERIFY(QDir().mkpath(folder + text("/sub")));
+    const char *const addresses[][2] = {
+        // %1 is the folder of the configuration
+        { "page.html", "%1/page.html" },
+        { "sub/page.html", "%1/sub/page.html" },
+        { "../apps/page.html", "%1/page.html" },
+        { "page.html?a=1#b", "%1/page.html?a=1#b" },
+        { "%1/sub/page.html", "%1/sub/page.html" },
+        { "file://%1/page.html", "%1/page.html" },
+    };
+    QString applications;
+    QString expected;
+    QStringList arguments = QStringList() << text("--screenshot") << text("out.png");
+    for (const char *const(&address)[2] : addresses) {
+        const QString tag = QString(text("tag%1")).arg(arguments.size());
+        applications += text(applications.isEmpty() ? "" : ",") + text("{ \"Tag\": \"") + tag
+            + text("\", \"Url\": \"") + text(address[0]) + text("\" }");
+        expected += tag + text("  says: file://") + text(address[1]) + text("\n");
+        arguments << tag;
+    }
+    stage.write("apps/page.html", "<script>zarexExt.say(location.href)</script>");
+    stage.write("apps/sub/page.html", "<script>zarexExt.say(location.href)</script>");
+    stage.write("apps/AppsConfig.json",
+                "{ \"Global\": { \"Version\": 1 }, \"Applications\": ["
+                    + applications.replace(text("%1"), folder).toLatin1() + "] }");
+    stage.setConfigurationFile(text("apps/AppsConfig.json"));
+
+    const Run run = stage.launch(arguments, stage.path("."));
+
+    QStringList answers = run.out.split(QLatin1Char('\n')).filter(text("says"));
+    answers.sort();
+    QCOMPARE(run.err, QString());
+    QCOMPARE(answers.join(text("\n")) + text("\n"), expected.replace(text("%1"), folder));
+    QVERIFY(QFile::exists(stage.path("out-tag2.png")));
+}
+
+void tst_Launcher::theVolumeIsBoundedAndAnnounced()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
+    stage.write("page.html",
+                "<script>var e = zarexExt; e.volumeChanged.connect(function(volume) {"
+                "e.say('changed to ' + volume) });"
+                "e.volume = 400; e.volume = 100; e.volume = -3;"
+                "e.say(e.model + ' at ' + e.volume)</script>");
+
+    const Run run = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(said(run), text("changed to 100; changed to 0; nuv-launcher at 0"));
+}
+
+void tst_Launcher::aPageCanOpenAnotherApplication()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" },"
+                    "{ \"Tag\": \"news\", \"Url\": \"news.html\" }");
+    stage.write("page.html", "<script>zarexExt.open('news'); zarexExt.open('none')</script>");
+    stage.write("news.html", "<body style='background: #0f0'>");
+
+    const Run run = stage.launch("--screenshot out.png --size 40x40 tv");
+
+    QCOMPARE(run.status, 0);
+    QCOMPARE(linesAfter("tv  opens: ", run.out).join(text(", ")), text("news, none"));
+    QCOMPARE(run.err,
+             text("nuv-launcher: AppsConfig.json has no application \"none\", or is not a "
+                  "file of version 1\n"));
+    QCOMPARE(QImage(stage.path("out-news.png")).pixel(20, 20), green);
+    QVERIFY(QFile::exists(stage.path("out-tv.png")));
+}
+
+void tst_Launcher::aDeletedExtensionIsBackInTheNextDocument()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
+    stage.write("page.html",
+                "<script>zarexExt.deleteLater();"
+                "setTimeout(\"location = 'next.html'\", 20)</script>");
+    stage.write("next.html",
+                "<script>zarexExt.say('back at ' + zarexExt.volume);"
+                "setTimeout(\"location = 'last.html'\", 20)</script>");
+    stage.write("last.html", "<script>zarexExt.say('still there')</script>");
+
+    const Run run = stage.launch("--screenshot out.png --wait 700 tv");
+
+    QCOMPARE(run.status, 0);
+    QCOMPARE(said(run), text("back at 30; still there"));
+}
+
+void tst_Launcher::badInputIsToldInOneLine_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<QString>("message"); // %1 is the folder
+
+    const QByteArray version1 = "{ \"Global\": { \"Version\": 1 }, \"Applications\": [ ";
+    const QByteArray tv = version1 + "{ \"Tag\": \"tv\"";
+    const QString unknown =
+        text("nuv-launcher: AppsConfig.json has no application \"tv\", or is not a file of "
+             "version 1\n");
+    const QString noCertificate =
+        text("nuv-launcher: tv: its certificate or private key cannot be used\n");
+
+    QTest::newRow("unknown tag") << version1 + "{ \"Tag\": \"TV\" } ] }" << unknown;
+    QTest::newRow("version 2") << QByteArray(
+        "{ \"Global\": { \"Version\": 2 }, \"Applications\": [ { \"Tag\": \"tv\" } ] }")
+                               << unknown;
+    QTest::newRow("empty object") << QByteArray("{}") << unknown;
+    QTest::newRow("malformed file, with the library's warning")
+        << QByteArray("{\"a\" 1}") << text("\"Expected ':' at line 1 pos 6\" \n") + unknown;
+    QTest::newRow("no address") << tv + " } ] }"
+                                << text("nuv-launcher: tv: it has no usable Url\n");
+    QTest::newRow("address of a wrong kind") << tv + ", \"Url\": 5 } ] }"
+                                             << text("nuv-launcher: tv: Url = 5 cannot be used\n"
+                                                     "nuv-launcher: tv: it has no usable Url\n");
+    QTest::newRow("missing page")
+        << tv + ", \"Url\": \"none.html\" } ] }"
+        << text("nuv-launcher: tv: the page file://%1/none.html does not load: Error opening "
+                "%1/none.html: No such file or directory\n");
+    QTest::newRow("folder in place of a page")
+        << tv + ", \"Url\": \"sub\" } ] }"
+        << text("nuv-launcher: tv: the page file://%1/sub does not load: Cannot open "
+                "file://%1/sub: Path is a directory\n");
+    QTest::newRow("unknown scheme")
+        << tv + ", \"Url\": \"nosuch:thing\" } ] }"
+        << text("nuv-launcher: tv: the page nosuch:thing does not load: Protocol \"nosuch\" is "
+                "unknown\n");
+    QTest::newRow("missing certificate")
+        << tv + ", \"Url\": \"page.html\", \"Certificate\": { \"Path\": \"none.pem\" } } ] }"
+        << noCertificate;
+    QTest::newRow("certificate that is none")
+        << tv + ", \"Url\": \"page.html\", \"Certificate\": { \"Path\": \"page.html\" } } ] }"
+        << noCertificate;
+    QTest::newRow("global certificate that is missing") << QByteArray(
+        "{ \"Global\": { \"Version\": 1, \"Certificate\": { \"Path\": \"none.pem\" } },"
+        "\"Applications\": [ { \"Tag\": \"tv\", \"Url\": \"page.html\" } ] }")
+                                                        << noCertificate;
+}
+
+void tst_Launcher::badInputIsToldInOneLine()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, message);
+    Stage stage;
+    stage.write("AppsConfig.json", configuration);
+    stage.write("page.html", "<p>");
+    QVERIFY(QDir().mkdir(stage.path("sub")));
+
+    const Run run = stage.launch("--screenshot out.png tv");
+
+    message.replace(text("%1"), QDir(stage.path(".")).canonicalPath());
+    QCOMPARE(run.err, message);
+    QCOMPARE(run.status, 1);
+    QVERIFY(!QFile::exists(stage.path("out.png")));
+}
+
+void tst_Launcher::aMissingConfigurationFileIsToldWithBothPlaces_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("place");
+
+    QTest::newRow("variable empty") << QString() << text("NUV_APPS_CONFIG_FILE is not set");
+    QTest::newRow("variable names a missing file")
+        << text("none/Apps.json")
+        << text("NUV_APPS_CONFIG_FILE names none/Apps.json, which does not exist");
+}
+
+void tst_Launcher::aMissingConfigurationFileIsToldWithBothPlaces()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, place);
+    Stage stage;
+    stage.setConfigurationFile(named);
+
+    const Run run = stage.launch("tv");
+
+    QCOMPARE(run.err,
+             text("nuv-launcher: no configuration file: ") + place
+                 + text(", and there is no AppsConfig.json in ")
+                 + QDir(stage.path(".")).canonicalPath() + text("\n"));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.status, 1);
+}
+
+void tst_Launcher::aPageThatFailsDoesNotStopTheOthers()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"bad\", \"Url\": \"none.html\" }, { \"Tag\": \"empty\" },"
+                    "{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
+    stage.write("page.html", "<body style='background: #0f0'>");
+
+    const Run run = stage.launch("--screenshot out.png --size 40x40 bad empty tv");
+
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 2);
+    QCOMPARE(QImage(stage.path("out-tv.png")).pixel(20, 20), green);
+    QVERIFY(!QFile::exists(stage.path("out-bad.png")));
+}
+
+void tst_Launcher::aFailureEndsTheProgramWithoutPicturesToo()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"bad\", \"Url\": \"none.html\" }, { \"Tag\": \"empty\" }");
+
+    QCOMPARE(stage.launch("empty bad").status, 1);
+}
+
+void tst_Launcher::aPictureThatCannotBeWrittenIsToldInOneLine()
+{
+    Stage stage;
+    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
+    stage.write("page.html", "<p>");
+
+    const Run run = stage.launch("--screenshot no/such/folder.png tv");
+
+    QCOMPARE(run.err,
+             text("nuv-launcher: tv: the picture cannot be written to "
+                  "no/such/folder.png\n"));
+    QCOMPARE(run.status, 1);
+}
+
+void tst_Launcher::wrongCommandLinesAreRejected_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("unknown option") << text("--fast tv") << text("unknown option --fast");
+    QTest::newRow("unknown short option") << text("tv -h") << text("unknown option -h");
+    QTest::newRow("no tag") << text("--size 10x10") << text("no application is named");
+    QTest::newRow("no file") << text("tv --screenshot") << text("--screenshot needs FILE");
+    QTest::newRow("no size") << text("tv --size") << text("--size needs WxH");
+    QTest::newRow("no time") << text("tv --wait") << text("--wait needs MS");
+
+    const QString size = text("--size needs WIDTHxHEIGHT, as in 1280x720, not ");
+    const char *const sizes[] = {
+        "big", "10", "x", "10x", "0x10", "10x-1", "10x10x10", "20000x10"
+    };
+    for (const char *value : sizes)
+        QTest::newRow((QByteArray("size ") + value).constData())
+            << text("tv --size ") + text(value) << size + text(value);
+    const QString time = text("--wait needs a number of milliseconds, not ");
+    const char *const times[] = { "long", "-1", "1.5", "99999999999" };
+    for (const char *value : times)
+        QTest::newRow((QByteArray("wait ") + value).constData())
+            << text("tv --wait ") + text(value) << time + text(value);
+}
+
+void tst_Launcher::wrongCommandLinesAreRejected()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, problem);
+
+    QCOMPARE(Options().parse(arguments.split(QLatin1Char(' '))), problem);
+}
+
+void tst_Launcher::aWrongCommandLineIsToldInOneLine()
+{
+    Stage stage;
+
+    const Run run = stage.launch("--fast tv");
+
+    QCOMPARE(run.err, text("nuv-launcher: unknown option --fast; see nuv-launcher --help\n"));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.status, 2);
+}
+
+void tst_Launcher::theHelpNamesTheOptionsThatAreAccepted()
+{
+    Stage stage;
+
+    const Run run = stage.launch("--help");
+
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, Options::helpText());
+    QVERIFY(run.out.startsWith(text("Usage: nuv-launcher [OPTIONS] TAG...\n")));
+    QVERIFY(run.out.contains(text("Exit status: 0 ")));
+    QStringList options;
+    const QStringList lines = linesAfter("  --", run.out);
+    for (int i = 0; i < lines.size(); ++i)
+        options << lines.at(i).section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(options.join(text(" ")), text("screenshot size wait help"));
+    for (int i = 0; i < options.size(); ++i) {
+        const QStringList alone(text("--") + options.at(i));
+        QVERIFY(!Options().parse(alone).contains(text("unknown")));
+    }
+}
+
+NUV_TEST_MAIN(tst_Launcher)
+
+#include "tst_launcher.moc"
