@@ -93,13 +93,11 @@ void tst_Launcher::theApplicationsThatItShipsWithComeUp()
     QCOMPARE(run.status, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'));
     QCOMPARE(lines.at(0), text("Configuration file: ") + found);
-    QCOMPARE(lines.at(1), text("Remote inspector port: 9222 (without effect here)"));
-    QCOMPARE(lines.at(2), text("menu  Url                             = pages/menu.html"));
+    QCOMPARE(lines.at(1), text("menu  Url                             = pages/menu.html"));
     QCOMPARE(lines.filter(text("given  Scale ")).join(QString()),
              text("given  Scale                            = 1.25"));
     QCOMPARE(lines.filter(text("given  GrantBroadcast")).join(QString()),
-             text("given  GrantBroadcastAccessRightDomains = tv.example.org, radio.example.org  "
-                  "(without effect here)"));
+             text("given  GrantBroadcastAccessRightDomains = tv.example.org, radio.example.org"));
     QCOMPARE(lines.filter(text("overlay  WindowOpacity")).join(QString()),
              text("overlay  WindowOpacity            = 0.95"));
     QCOMPARE(said(run, "menu"), text("the menu is ready, at volume 65"));
@@ -295,7 +293,7 @@ void tst_Launcher::everyConfiguredPropertyIsPrinted()
     QStringList printed = linesAfter("tv  ", stage.launch("--screenshot out.png tv").out);
 
     printed.replaceInStrings(QRegExp(text(" +=")), text(" ="));
-    printed.replaceInStrings(text("  (without effect here)"), QString());
+    printed.replaceInStrings(QRegExp(text("  \\(without effect: .*")), QString());
     printed.sort();
     expected.sort();
     QCOMPARE(expected.size(), 42);
@@ -318,9 +316,10 @@ void tst_Launcher::secretsAreNeverShown()
     QVERIFY(!(run.out + run.err).contains(text("sec")));
     QVERIFY(!(run.out + run.err).contains(text("ret@")));
     QVERIFY(!(run.out + run.err).contains(text("4711")));
-    QVERIFY(run.out.contains(text(" = me:********@proxy:8080  (without effect here)\n")));
-    QVERIFY(run.out.contains(text(" = http://me:********@host/  (without effect here)\n")));
-    QVERIFY(run.err.contains(text("number: CertPassPhrase = ******** cannot be used\n")));
+    QVERIFY(run.out.contains(text(" = me:********@proxy:8080\n")));
+    QVERIFY(run.out.contains(text(" = http://me:********@host/\n")));
+    QVERIFY(run.err.contains(
+        text("number: CertPassPhrase = ******** cannot be used; it takes a text\n")));
 }
 
 void tst_Launcher::controlCharactersOfPagesDoNotReachTheTerminal()
@@ -484,19 +483,22 @@ void tst_Launcher::unusableValuesKeepTheDefault()
 
     const Run run = stage.launch("--screenshot out.png --size 400x300 tv zero below");
 
-    const char *const complaints[] = { "tv: UserAgent = 7",
-                                       "tv: UserScript = none.js",
-                                       "tv: WindowOpacity = 95",
-                                       "tv: Scale = 2",
-                                       "tv: ShowScrollbar = false",
-                                       "zero: Frameless = 1",
-                                       "zero: UseTransparentBackground = true",
-                                       "zero: Scale = 0",
-                                       "below: WindowOpacity = -0.1",
-                                       "below: Scale = -1.5" };
+    const char *const complaints[][2] = {
+        { "tv: UserAgent = 7", "a text" },
+        { "tv: UserScript = \"none.js\"", "a text with the path of a readable file" },
+        { "tv: WindowOpacity = 95", "a number from 0 to 1" },
+        { "tv: Scale = \"2\"", "a number from 0.1 to 10" },
+        { "tv: ShowScrollbar = \"false\"", "true or false" },
+        { "zero: Frameless = 1", "true or false" },
+        { "zero: UseTransparentBackground = \"true\"", "true or false" },
+        { "zero: Scale = 0", "a number from 0.1 to 10" },
+        { "below: WindowOpacity = -0.1", "a number from 0 to 1" },
+        { "below: Scale = -1.5", "a number from 0.1 to 10" }
+    };
     QString expected;
-    for (const char *complaint : complaints)
-        expected += text("nuv-launcher: ") + text(complaint) + text(" cannot be used\n");
+    for (const char *const(&complaint)[2] : complaints)
+        expected += text("nuv-launcher: ") + text(complaint[0]) + text(" cannot be used; it takes ")
+            + text(complaint[1]) + text("\n");
     QCOMPARE(run.err, expected);
     QCOMPARE(run.status, 0);
     QCOMPARE(said(run), text("400,true,true"));
@@ -607,8 +609,6 @@ void tst_Launcher::badInputIsToldInOneLine_data()
     const QString unknown =
         text("nuv-launcher: AppsConfig.json has no application \"tv\", or is not a file of "
              "version 1\n");
-    const QString noCertificate =
-        text("nuv-launcher: tv: its certificate or private key cannot be used\n");
 
     QTest::newRow("unknown tag") << version1 + "{ \"Tag\": \"TV\" } ] }" << unknown;
     QTest::newRow("version 2") << QByteArray(
@@ -620,7 +620,8 @@ void tst_Launcher::badInputIsToldInOneLine_data()
     QTest::newRow("no address") << tv + " } ] }"
                                 << text("nuv-launcher: tv: it has no usable Url\n");
     QTest::newRow("address of a wrong kind") << tv + ", \"Url\": 5 } ] }"
-                                             << text("nuv-launcher: tv: Url = 5 cannot be used\n"
+                                             << text("nuv-launcher: tv: Url = 5 cannot be used; it "
+                                                     "takes a text with an address\n"
                                                      "nuv-launcher: tv: it has no usable Url\n");
     QTest::newRow("missing page")
         << tv + ", \"Url\": \"none.html\" } ] }"
@@ -634,16 +635,12 @@ void tst_Launcher::badInputIsToldInOneLine_data()
         << tv + ", \"Url\": \"nosuch:thing\" } ] }"
         << text("nuv-launcher: tv: the page nosuch:thing does not load: Protocol \"nosuch\" is "
                 "unknown\n");
-    QTest::newRow("missing certificate")
-        << tv + ", \"Url\": \"page.html\", \"Certificate\": { \"Path\": \"none.pem\" } } ] }"
-        << noCertificate;
-    QTest::newRow("certificate that is none")
-        << tv + ", \"Url\": \"page.html\", \"Certificate\": { \"Path\": \"page.html\" } } ] }"
-        << noCertificate;
-    QTest::newRow("global certificate that is missing") << QByteArray(
-        "{ \"Global\": { \"Version\": 1, \"Certificate\": { \"Path\": \"none.pem\" } },"
-        "\"Applications\": [ { \"Tag\": \"tv\", \"Url\": \"page.html\" } ] }")
-                                                        << noCertificate;
+    QTest::newRow("global certificate that is missing")
+        << QByteArray(
+               "{ \"Global\": { \"Version\": 1, \"Certificate\": { \"Path\": \"none.pem\" } },"
+               "\"Applications\": [ { \"Tag\": \"tv\", \"Url\": \"page.html\" } ] }")
+        << text("nuv-launcher: tv: its certificate %1/none.pem cannot be read: No such file or "
+                "directory\n");
 }
 
 void tst_Launcher::badInputIsToldInOneLine()
@@ -788,7 +785,8 @@ void tst_Launcher::theHelpNamesTheOptionsThatAreAccepted()
     const QStringList lines = linesAfter("  --", run.out);
     for (int i = 0; i < lines.size(); ++i)
         options << lines.at(i).section(QLatin1Char(' '), 0, 0);
-    QCOMPARE(options.join(text(" ")), text("screenshot size wait help"));
+    QCOMPARE(options.join(text(" ")),
+             text("screenshot eval once size wait timeout properties help"));
     for (int i = 0; i < options.size(); ++i) {
         const QStringList alone(text("--") + options.at(i));
         QVERIFY(!Options().parse(alone).contains(text("unknown")));
