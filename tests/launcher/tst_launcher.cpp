@@ -1,108 +1,13 @@
-#include "examples/launcher/options.h"
-#include "tests/support/temporarydir.h"
+#include "tests/launcher/stage.h"
 #include "tests/support/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegExp>
 #include <QStringList>
 
 namespace {
-
-/// What a run of the launcher left behind.
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
-
-/// A folder with a configuration file and pages, in which the launcher is started.
-class Stage
-{
-public:
-    Stage() : m_environment(QProcessEnvironment::systemEnvironment())
-    {
-        const char *const displays[] = { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" };
-        for (const char *display : displays)
-            m_environment.remove(QLatin1String(display));
-        m_environment.remove(QLatin1String("NUV_APPS_CONFIG_FILE"));
-        m_environment.remove(QLatin1String("XDG_CACHE_HOME"));
-        m_environment.remove(QLatin1String("XDG_DATA_HOME"));
-        m_environment.insert(QLatin1String("HOME"), m_dir.path());
-        m_environment.insert(QLatin1String("XDG_RUNTIME_DIR"), m_dir.path());
-    }
-
-    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
-
-    void write(const char *name, const QByteArray &contents) const
-    {
-        m_dir.write(QLatin1String(name), contents);
-    }
-
-    /// Writes an AppsConfig.json with these elements of "Applications".
-    void configure(const QByteArray &applications) const
-    {
-        write("AppsConfig.json",
-              "{ \"Global\": { \"Version\": 1 }, \"Applications\": [" + applications + "] }");
-    }
-
-    void setConfigurationFile(const QString &name)
-    {
-        m_environment.insert(QLatin1String("NUV_APPS_CONFIG_FILE"), name);
-    }
-
-    Run launch(const QStringList &arguments, const QString &folder) const
-    {
-        QProcess process;
-        process.setProcessEnvironment(m_environment);
-        process.setWorkingDirectory(folder);
-        process.start(QLatin1String(LAUNCHER), arguments);
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        Run run;
-        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput().constData());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError().constData());
-        return run;
-    }
-
-    /// In the folder of this stage; the arguments are separated by spaces.
-    Run launch(const char *arguments) const
-    {
-        return launch(QString(QLatin1String(arguments)).split(QLatin1Char(' ')), m_dir.path());
-    }
-
-private:
-    TemporaryDir m_dir;
-    QProcessEnvironment m_environment;
-};
-
-/// The lines that begin so, each without its beginning.
-QStringList linesAfter(const char *beginning, const QString &text)
-{
-    QStringList result;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).startsWith(QLatin1String(beginning)))
-            result.append(lines.at(i).mid(static_cast<int>(qstrlen(beginning))));
-    }
-    return result;
-}
-
-QString said(const Run &run, const char *tag = "tv")
-{
-    const QByteArray beginning = QByteArray(tag) + "  says: ";
-    return linesAfter(beginning.constData(), run.out).join(QLatin1String("; "));
-}
-
-QString text(const char *latin1)
-{
-    return QString::fromLatin1(latin1);
-}
 
 const QRgb green = 0xff00ff00u;
 
@@ -139,9 +44,7 @@ private Q_SLOTS:
 
     void addressesAreMeantFromTheFolderOfTheConfiguration();
 
-    void theVolumeIsBoundedAndAnnounced();
     void aPageCanOpenAnotherApplication();
-    void aDeletedExtensionIsBackInTheNextDocument();
 
     void badInputIsToldInOneLine_data();
     void badInputIsToldInOneLine();
@@ -150,11 +53,6 @@ private Q_SLOTS:
     void aPageThatFailsDoesNotStopTheOthers();
     void aFailureEndsTheProgramWithoutPicturesToo();
     void aPictureThatCannotBeWrittenIsToldInOneLine();
-
-    void wrongCommandLinesAreRejected_data();
-    void wrongCommandLinesAreRejected();
-    void aWrongCommandLineIsToldInOneLine();
-    void theHelpNamesTheOptionsThatAreAccepted();
 };
 
 void tst_Launcher::theApplicationsThatItShipsWithComeUp_data()
@@ -187,13 +85,11 @@ void tst_Launcher::theApplicationsThatItShipsWithComeUp()
     QCOMPARE(run.status, 0);
     const QStringList lines = run.out.split(QLatin1Char('\n'));
     QCOMPARE(lines.at(0), text("Configuration file: ") + found);
-    QCOMPARE(lines.at(1), text("Remote inspector port: 9222 (without effect here)"));
-    QCOMPARE(lines.at(2), text("menu  Url                             = pages/menu.html"));
+    QCOMPARE(lines.at(1), text("menu  Url                                    = pages/menu.html"));
     QCOMPARE(lines.filter(text("given  Scale ")).join(QString()),
              text("given  Scale                            = 1.25"));
     QCOMPARE(lines.filter(text("given  GrantBroadcast")).join(QString()),
-             text("given  GrantBroadcastAccessRightDomains = tv.example.org, radio.example.org  "
-                  "(without effect here)"));
+             text("given  GrantBroadcastAccessRightDomains = tv.example.org, radio.example.org"));
     QCOMPARE(lines.filter(text("overlay  WindowOpacity")).join(QString()),
              text("overlay  WindowOpacity            = 0.95"));
     QCOMPARE(said(run, "menu"), text("the menu is ready, at volume 65"));
@@ -389,7 +285,7 @@ void tst_Launcher::everyConfiguredPropertyIsPrinted()
     QStringList printed = linesAfter("tv  ", stage.launch("--screenshot out.png tv").out);
 
     printed.replaceInStrings(QRegExp(text(" +=")), text(" ="));
-    printed.replaceInStrings(text("  (without effect here)"), QString());
+    printed.replaceInStrings(QRegExp(text("  \\(without effect: .*")), QString());
     printed.sort();
     expected.sort();
     QCOMPARE(expected.size(), 42);
@@ -412,9 +308,10 @@ void tst_Launcher::secretsAreNeverShown()
     QVERIFY(!(run.out + run.err).contains(text("sec")));
     QVERIFY(!(run.out + run.err).contains(text("ret@")));
     QVERIFY(!(run.out + run.err).contains(text("4711")));
-    QVERIFY(run.out.contains(text(" = me:********@proxy:8080  (without effect here)\n")));
-    QVERIFY(run.out.contains(text(" = http://me:********@host/  (without effect here)\n")));
-    QVERIFY(run.err.contains(text("number: CertPassPhrase = ******** cannot be used\n")));
+    QVERIFY(run.out.contains(text(" = me:********@proxy:8080\n")));
+    QVERIFY(run.out.contains(text(" = http://me:********@host/\n")));
+    QVERIFY(run.err.contains(
+        text("number: CertPassPhrase = ******** cannot be used; it takes a text\n")));
 }
 
 void tst_Launcher::controlCharactersOfPagesDoNotReachTheTerminal()
@@ -578,19 +475,22 @@ void tst_Launcher::unusableValuesKeepTheDefault()
 
     const Run run = stage.launch("--screenshot out.png --size 400x300 tv zero below");
 
-    const char *const complaints[] = { "tv: UserAgent = 7",
-                                       "tv: UserScript = none.js",
-                                       "tv: WindowOpacity = 95",
-                                       "tv: Scale = 2",
-                                       "tv: ShowScrollbar = false",
-                                       "zero: Frameless = 1",
-                                       "zero: UseTransparentBackground = true",
-                                       "zero: Scale = 0",
-                                       "below: WindowOpacity = -0.1",
-                                       "below: Scale = -1.5" };
+    const char *const complaints[][2] = {
+        { "tv: UserAgent = 7", "a text" },
+        { "tv: UserScript = \"none.js\"", "a text with the path of a readable file" },
+        { "tv: WindowOpacity = 95", "a number from 0 to 1" },
+        { "tv: Scale = \"2\"", "a number from 0.1 to 10" },
+        { "tv: ShowScrollbar = \"false\"", "true or false" },
+        { "zero: Frameless = 1", "true or false" },
+        { "zero: UseTransparentBackground = \"true\"", "true or false" },
+        { "zero: Scale = 0", "a number from 0.1 to 10" },
+        { "below: WindowOpacity = -0.1", "a number from 0 to 1" },
+        { "below: Scale = -1.5", "a number from 0.1 to 10" }
+    };
     QString expected;
-    for (const char *complaint : complaints)
-        expected += text("nuv-launcher: ") + text(complaint) + text(" cannot be used\n");
+    for (const char *const(&complaint)[2] : complaints)
+        expected += text("nuv-launcher: ") + text(complaint[0]) + text(" cannot be used; it takes ")
+            + text(complaint[1]) + text("\n");
     QCOMPARE(run.err, expected);
     QCOMPARE(run.status, 0);
     QCOMPARE(said(run), text("400,true,true"));
@@ -639,21 +539,6 @@ void tst_Launcher::addressesAreMeantFromTheFolderOfTheConfiguration()
     QVERIFY(QFile::exists(stage.path("out-tag2.png")));
 }
 
-void tst_Launcher::theVolumeIsBoundedAndAnnounced()
-{
-    Stage stage;
-    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
-    stage.write("page.html",
-                "<script>var e = zarexExt; e.volumeChanged.connect(function(volume) {"
-                "e.say('changed to ' + volume) });"
-                "e.volume = 400; e.volume = 100; e.volume = -3;"
-                "e.say(e.model + ' at ' + e.volume)</script>");
-
-    const Run run = stage.launch("--screenshot out.png tv");
-
-    QCOMPARE(said(run), text("changed to 100; changed to 0; nuv-launcher at 0"));
-}
-
 void tst_Launcher::aPageCanOpenAnotherApplication()
 {
     Stage stage;
@@ -673,24 +558,6 @@ void tst_Launcher::aPageCanOpenAnotherApplication()
     QVERIFY(QFile::exists(stage.path("out-tv.png")));
 }
 
-void tst_Launcher::aDeletedExtensionIsBackInTheNextDocument()
-{
-    Stage stage;
-    stage.configure("{ \"Tag\": \"tv\", \"Url\": \"page.html\" }");
-    stage.write("page.html",
-                "<script>zarexExt.deleteLater();"
-                "setTimeout(\"location = 'next.html'\", 20)</script>");
-    stage.write("next.html",
-                "<script>zarexExt.say('back at ' + zarexExt.volume);"
-                "setTimeout(\"location = 'last.html'\", 20)</script>");
-    stage.write("last.html", "<script>zarexExt.say('still there')</script>");
-
-    const Run run = stage.launch("--screenshot out.png --wait 700 tv");
-
-    QCOMPARE(run.status, 0);
-    QCOMPARE(said(run), text("back at 30; still there"));
-}
-
 void tst_Launcher::badInputIsToldInOneLine_data()
 {
     QTest::addColumn<QByteArray>("configuration");
@@ -701,8 +568,6 @@ void tst_Launcher::badInputIsToldInOneLine_data()
     const QString unknown =
         text("nuv-launcher: AppsConfig.json has no application \"tv\", or is not a file of "
              "version 1\n");
-    const QString noCertificate =
-        text("nuv-launcher: tv: its certificate or private key cannot be used\n");
 
     QTest::newRow("unknown tag") << version1 + "{ \"Tag\": \"TV\" } ] }" << unknown;
     QTest::newRow("version 2") << QByteArray(
@@ -714,7 +579,8 @@ void tst_Launcher::badInputIsToldInOneLine_data()
     QTest::newRow("no address") << tv + " } ] }"
                                 << text("nuv-launcher: tv: it has no usable Url\n");
     QTest::newRow("address of a wrong kind") << tv + ", \"Url\": 5 } ] }"
-                                             << text("nuv-launcher: tv: Url = 5 cannot be used\n"
+                                             << text("nuv-launcher: tv: Url = 5 cannot be used; it "
+                                                     "takes a text with an address\n"
                                                      "nuv-launcher: tv: it has no usable Url\n");
     QTest::newRow("missing page")
         << tv + ", \"Url\": \"none.html\" } ] }"
@@ -728,16 +594,12 @@ void tst_Launcher::badInputIsToldInOneLine_data()
         << tv + ", \"Url\": \"nosuch:thing\" } ] }"
         << text("nuv-launcher: tv: the page nosuch:thing does not load: Protocol \"nosuch\" is "
                 "unknown\n");
-    QTest::newRow("missing certificate")
-        << tv + ", \"Url\": \"page.html\", \"Certificate\": { \"Path\": \"none.pem\" } } ] }"
-        << noCertificate;
-    QTest::newRow("certificate that is none")
-        << tv + ", \"Url\": \"page.html\", \"Certificate\": { \"Path\": \"page.html\" } } ] }"
-        << noCertificate;
-    QTest::newRow("global certificate that is missing") << QByteArray(
-        "{ \"Global\": { \"Version\": 1, \"Certificate\": { \"Path\": \"none.pem\" } },"
-        "\"Applications\": [ { \"Tag\": \"tv\", \"Url\": \"page.html\" } ] }")
-                                                        << noCertificate;
+    QTest::newRow("global certificate that is missing")
+        << QByteArray(
+               "{ \"Global\": { \"Version\": 1, \"Certificate\": { \"Path\": \"none.pem\" } },"
+               "\"Applications\": [ { \"Tag\": \"tv\", \"Url\": \"page.html\" } ] }")
+        << text("nuv-launcher: tv: its certificate %1/none.pem cannot be read: No such file or "
+                "directory\n");
 }
 
 void tst_Launcher::badInputIsToldInOneLine()
@@ -820,73 +682,6 @@ void tst_Launcher::aPictureThatCannotBeWrittenIsToldInOneLine()
              text("nuv-launcher: tv: the picture cannot be written to "
                   "no/such/folder.png\n"));
     QCOMPARE(run.status, 1);
-}
-
-void tst_Launcher::wrongCommandLinesAreRejected_data()
-{
-    QTest::addColumn<QString>("arguments");
-    QTest::addColumn<QString>("problem");
-
-    QTest::newRow("unknown option") << text("--fast tv") << text("unknown option --fast");
-    QTest::newRow("unknown short option") << text("tv -h") << text("unknown option -h");
-    QTest::newRow("no tag") << text("--size 10x10") << text("no application is named");
-    QTest::newRow("no file") << text("tv --screenshot") << text("--screenshot needs FILE");
-    QTest::newRow("no size") << text("tv --size") << text("--size needs WxH");
-    QTest::newRow("no time") << text("tv --wait") << text("--wait needs MS");
-
-    const QString size = text("--size needs WIDTHxHEIGHT, as in 1280x720, not ");
-    const char *const sizes[] = {
-        "big", "10", "x", "10x", "0x10", "10x-1", "10x10x10", "20000x10"
-    };
-    for (const char *value : sizes)
-        QTest::newRow((QByteArray("size ") + value).constData())
-            << text("tv --size ") + text(value) << size + text(value);
-    const QString time = text("--wait needs a number of milliseconds, not ");
-    const char *const times[] = { "long", "-1", "1.5", "99999999999" };
-    for (const char *value : times)
-        QTest::newRow((QByteArray("wait ") + value).constData())
-            << text("tv --wait ") + text(value) << time + text(value);
-}
-
-void tst_Launcher::wrongCommandLinesAreRejected()
-{
-    QFETCH(QString, arguments);
-    QFETCH(QString, problem);
-
-    QCOMPARE(Options().parse(arguments.split(QLatin1Char(' '))), problem);
-}
-
-void tst_Launcher::aWrongCommandLineIsToldInOneLine()
-{
-    Stage stage;
-
-    const Run run = stage.launch("--fast tv");
-
-    QCOMPARE(run.err, text("nuv-launcher: unknown option --fast; see nuv-launcher --help\n"));
-    QCOMPARE(run.out, QString());
-    QCOMPARE(run.status, 2);
-}
-
-void tst_Launcher::theHelpNamesTheOptionsThatAreAccepted()
-{
-    Stage stage;
-
-    const Run run = stage.launch("--help");
-
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.out, Options::helpText());
-    QVERIFY(run.out.startsWith(text("Usage: nuv-launcher [OPTIONS] TAG...\n")));
-    QVERIFY(run.out.contains(text("Exit status: 0 ")));
-    QStringList options;
-    const QStringList lines = linesAfter("  --", run.out);
-    for (int i = 0; i < lines.size(); ++i)
-        options << lines.at(i).section(QLatin1Char(' '), 0, 0);
-    QCOMPARE(options.join(text(" ")), text("screenshot size wait help"));
-    for (int i = 0; i < options.size(); ++i) {
-        const QStringList alone(text("--") + options.at(i));
-        QVERIFY(!Options().parse(alone).contains(text("unknown")));
-    }
 }
 
 NUV_TEST_MAIN(tst_Launcher)

@@ -1,0 +1,313 @@
+#include "tests/launcher/httpserver.h"
+#include "tests/launcher/stage.h"
+#include "tests/support/testmain.h"
+
+#include <QFile>
+
+namespace {
+
+/// An application "tv" with this first page and these further properties.
+QByteArray tv(const QString &url, const QByteArray &properties = QByteArray())
+{
+    return Stage::application("tv", url, properties);
+}
+
+} // namespace
+
+class tst_LauncherNetwork : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theFirstRequestCarriesUserAgentAndReferrer();
+    void aReferrerIsSentWithoutItsSecrets();
+    void aProxyIsUsed_data();
+    void aProxyIsUsed();
+    void aProxyThatWantsToKnowItsUserIsTold();
+    void secureRequestsGoThroughTheProxyToo();
+    void valuesThatCannotBeUsedChangeNothing_data();
+    void valuesThatCannotBeUsedChangeNothing();
+    void anEffectThatTheToolkitDoesNotHaveIsToldInOneLine();
+
+    void lastingCookiesSurviveARestartOnDemand_data();
+    void lastingCookiesSurviveARestartOnDemand();
+    void cookiesThatTheServerTakesBackAreGone();
+    void cookiesThatCannotBeKeptAreTold();
+    void whatWasFetchedSurvivesARestartOnDemand_data();
+    void whatWasFetchedSurvivesARestartOnDemand();
+};
+
+void tst_LauncherNetwork::theFirstRequestCarriesUserAgentAndReferrer()
+{
+    HttpServer server;
+    server.serve("/",
+                 "<img src='picture.png'><script>zarexExt.say(document.referrer);"
+                 "onload = function() { location = '/next' }</script>");
+    server.serve("/next", "<script>zarexExt.say(document.referrer)</script>");
+    Stage stage;
+    stage.configure(tv(server.address(),
+                       ", \"UserAgent\": \"tv/1\","
+                       "\"HttpReferrer\": \"http://portal.example/a?b\""));
+
+    const Run run = stage.launch("--screenshot out.png --wait 500 tv");
+
+    QCOMPARE(run.err, QString());
+    const char *const expected[][2] = { { "/", "http://portal.example/a?b" },
+                                        { "/picture.png", nullptr },
+                                        { "/next", nullptr } };
+    for (const char *const(&request)[2] : expected) {
+        QCOMPARE(server.requests(request[0]).size(), 1);
+        const HttpRequest got = server.requests(request[0]).at(0);
+        QCOMPARE(got.headers.value("user-agent"), QByteArray("tv/1"));
+        QCOMPARE(text(got.headers.value("referer").constData()),
+                 request[1] ? text(request[1]) : server.address());
+    }
+    QCOMPARE(said(run), text("http://portal.example/a?b; ") + server.address());
+}
+
+void tst_LauncherNetwork::aReferrerIsSentWithoutItsSecrets()
+{
+    HttpServer server;
+    server.serve("/", "<p>");
+    Stage stage;
+    stage.configure(tv(server.address(), ", \"HttpReferrer\": \"http://me:secret@host/a#b\""));
+
+    const Run run = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(server.requests("/").size(), 1);
+    QCOMPARE(server.requests("/").at(0).headers.value("referer"), QByteArray("http://host/a"));
+    QVERIFY(!run.out.contains(text("secret")));
+}
+
+void tst_LauncherNetwork::aProxyIsUsed_data()
+{
+    QTest::addColumn<QString>("format"); // %1 is host:port
+    QTest::newRow("host and port") << text("%1");
+    QTest::newRow("address") << text("http://%1/");
+}
+
+// Nobody but the proxy knows the host.
+void tst_LauncherNetwork::aProxyIsUsed()
+{
+    QFETCH(QString, format);
+    HttpServer proxy;
+    proxy.serve("http://tv.invalid/page", "<script>zarexExt.say('hello')</script>");
+    Stage stage;
+    const QString configured = format.arg(proxy.address("").mid(7));
+    stage.configure(
+        tv(text("http://tv.invalid/page"), ", \"HttpProxy\": \"" + configured.toLatin1() + "\""));
+
+    const Run run = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(run.err, QString());
+    QCOMPARE(said(run), text("hello"));
+    QCOMPARE(proxy.requests("http://tv.invalid/page").size(), 1);
+}
+
+void tst_LauncherNetwork::aProxyThatWantsToKnowItsUserIsTold()
+{
+    HttpServer proxy;
+    proxy.serve("http://tv.invalid/", "<script>zarexExt.say('hello')</script>");
+    proxy.demandProxyAuthorization("Basic " + QByteArray("me:secret").toBase64());
+    Stage stage;
+    const QByteArray address = proxy.address("").mid(7).toLatin1();
+    stage.configure(
+        tv(text("http://tv.invalid/"), ", \"HttpProxy\": \"me:secret@" + address + "\""));
+
+    const Run run = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(run.err, QString());
+    QCOMPARE(said(run), text("hello"));
+    QVERIFY(!run.out.contains(text("secret")));
+}
+
+void tst_LauncherNetwork::secureRequestsGoThroughTheProxyToo()
+{
+    HttpServer proxy;
+    Stage stage;
+    const QByteArray address = proxy.address("").mid(7).toLatin1();
+    stage.configure(tv(text("https://tv.invalid/"), ", \"HttpProxy\": \"" + address + "\""));
+
+    QCOMPARE(stage.launch("--screenshot out.png tv").status, 1);
+
+    QVERIFY(!proxy.requests("tv.invalid:443").isEmpty());
+    QCOMPARE(proxy.requests("tv.invalid:443").at(0).method, QByteArray("CONNECT"));
+}
+
+// Every row is an application of its own; all are opened by one launch.
+void tst_LauncherNetwork::valuesThatCannotBeUsedChangeNothing_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("complaint");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("isPlainRequest");
+
+    const char *const cases[][2] = {
+        { "HttpProxy", "127.0.0.1" },       { "HttpProxy", "127.0.0.1:0" },
+        { "HttpProxy", "127.0.0.1:65536" }, { "HttpProxy", ":8080" },
+        { "HttpProxy", "socks5://h:80" },   { "HttpProxy", "h:80/path" },
+        { "HttpProxy", "a b:80" },          { "HttpReferrer", "portal" },
+        { "HttpReferrer", "/portal" },      { "HttpReferrer", "file:///portal" },
+        { "HttpReferrer", "http://" },
+    };
+    HttpServer server;
+    QByteArray applications;
+    QStringList arguments = QStringList() << text("--screenshot") << text("out.png");
+    for (const char *const(&row)[2] : cases) {
+        const QByteArray path = "/" + QByteArray::number(arguments.size());
+        server.serve(path.constData(), "<p>");
+        arguments << QString(text("%1 %2")).arg(text(row[0]), text(row[1]));
+        applications += (applications.isEmpty() ? "" : ", ")
+            + Stage::application(arguments.last().toLatin1().constData(),
+                                 server.address(path.constData()),
+                                 ", \"" + QByteArray(row[0]) + "\": \"" + row[1] + "\"");
+    }
+    Stage stage;
+    stage.configure(applications);
+    const Run run = stage.launch(arguments, stage.path("."));
+    for (int i = 2; i < arguments.size(); ++i) {
+        const char *const(&row)[2] = cases[i - 2];
+        const QList<HttpRequest> requests =
+            server.requests(("/" + QByteArray::number(i)).constData());
+        QTest::newRow(arguments.at(i).toLatin1().constData())
+            << arguments.at(i)
+            << QString(text("%1 = \"%2\" cannot be used; it takes %3"))
+                   .arg(text(row[0]), text(row[1]),
+                        text(i < 9 ? "a text as in host:port" : "a text as in http://host/path"))
+            << run.err << (requests.size() == 1 && !requests.at(0).headers.contains("referer"));
+    }
+}
+
+void tst_LauncherNetwork::valuesThatCannotBeUsedChangeNothing()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, complaint);
+    QFETCH(QString, err);
+    QFETCH(bool, isPlainRequest);
+
+    const QByteArray beginning = "nuv-launcher: " + tag.toLatin1() + ": ";
+    QCOMPARE(linesAfter(beginning.constData(), err), QStringList(complaint));
+    QVERIFY(isPlainRequest);
+}
+
+void tst_LauncherNetwork::anEffectThatTheToolkitDoesNotHaveIsToldInOneLine()
+{
+    Stage stage;
+    stage.write("page.html", "<p>");
+    stage.configure(tv(text("page.html"), ", \"NetworkSessionNoAutoClose\": true"));
+
+    const Run run = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(run.err, QString());
+    QCOMPARE(linesAfter("tv  NetworkSessionNoAutoClose = ", run.out).join(text("\n")),
+             text("true  (without effect: needs a toolkit that closes network sessions, which none "
+                  "on Linux does)"));
+}
+
+void tst_LauncherNetwork::lastingCookiesSurviveARestartOnDemand_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("isKept");
+
+    QTest::newRow("on") << QByteArray(", \"UseDiskCookies\": true")
+                        << QByteArray("lasting=1; also=2") << true;
+    QTest::newRow("off") << QByteArray(", \"UseDiskCookies\": false") << QByteArray() << false;
+    QTest::newRow("unset") << QByteArray() << QByteArray() << false;
+}
+
+void tst_LauncherNetwork::lastingCookiesSurviveARestartOnDemand()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, isKept);
+    HttpServer server;
+    server.serve("/", "<script>zarexExt.say(document.cookie)</script>",
+                 "Set-Cookie: lasting=1; expires=Fri, 01-Jan-2100 00:00:00 GMT\r\n"
+                 "Set-Cookie: also=2; max-age=100000; HttpOnly\r\n"
+                 "Set-Cookie: session=3\r\n"
+                 "Set-Cookie: past=4; expires=Sat, 01-Jan-2000 00:00:00 GMT\r\n");
+    Stage stage;
+    stage.configure(tv(server.address(), property));
+
+    const Run first = stage.launch("--screenshot out.png tv");
+    const Run second = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(said(first), text("lasting=1; session=3"));
+    QCOMPARE(said(second), text("lasting=1; session=3"));
+    QCOMPARE(server.requests("/").size(), 2);
+    QVERIFY(!server.requests("/").at(0).headers.contains("cookie"));
+    QCOMPARE(server.requests("/").at(1).headers.value("cookie"), sent);
+    const QFile file(stage.path(".local/share/nuv-launcher/tag-tv/cookies"));
+    QCOMPARE(file.exists(), isKept);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
+        | QFile::WriteOther | QFile::ExeOwner;
+    QCOMPARE(int(file.permissions() & others), 0);
+    QCOMPARE(QDir(stage.path(".local/share/nuv-launcher/tag-tv")).entryList(QDir::Files).size(),
+             isKept ? 1 : 0);
+}
+
+void tst_LauncherNetwork::cookiesThatTheServerTakesBackAreGone()
+{
+    HttpServer server;
+    server.serve("/", "<p>", "Set-Cookie: lasting=1; max-age=100000\r\n");
+    Stage stage;
+    stage.configure(tv(server.address(), ", \"UseDiskCookies\": true"));
+    stage.launch("--screenshot out.png tv");
+    server.serve("/", "<p>", "Set-Cookie: lasting=1; max-age=0\r\n");
+    stage.launch("--screenshot out.png tv");
+    stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(server.requests("/").size(), 3);
+    QCOMPARE(server.requests("/").at(1).headers.value("cookie"), QByteArray("lasting=1"));
+    QVERIFY(!server.requests("/").at(2).headers.contains("cookie"));
+}
+
+void tst_LauncherNetwork::cookiesThatCannotBeKeptAreTold()
+{
+    HttpServer server;
+    server.serve("/", "<p>", "Set-Cookie: lasting=1; max-age=100000\r\n");
+    Stage stage;
+    stage.write(".local", "a file where a folder should be");
+    stage.configure(tv(server.address(), ", \"UseDiskCookies\": true"));
+
+    const Run run = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(run.err,
+             text("nuv-launcher: ") + stage.path(".local/share/nuv-launcher/tag-tv/cookies")
+                 + text(": the cookies cannot be kept\n"));
+    QCOMPARE(run.status, 0);
+}
+
+void tst_LauncherNetwork::whatWasFetchedSurvivesARestartOnDemand_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<int>("fetched");
+
+    QTest::newRow("on") << QByteArray(", \"UseDiskCache\": true") << 1;
+    QTest::newRow("off") << QByteArray(", \"UseDiskCache\": false") << 2;
+    QTest::newRow("unset") << QByteArray() << 2;
+}
+
+void tst_LauncherNetwork::whatWasFetchedSurvivesARestartOnDemand()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(int, fetched);
+    HttpServer server;
+    server.serve("/", "<script src='script.js'></script>");
+    server.serve("/script.js", "zarexExt.say('hello')", "Cache-Control: max-age=100000\r\n");
+    Stage stage;
+    stage.configure(tv(server.address(), property));
+
+    const Run first = stage.launch("--screenshot out.png tv");
+    const Run second = stage.launch("--screenshot out.png tv");
+
+    QCOMPARE(said(first), text("hello"));
+    QCOMPARE(said(second), text("hello"));
+    QCOMPARE(server.requests("/").size(), 2);
+    QCOMPARE(server.requests("/script.js").size(), fetched);
+}
+
+NUV_TEST_MAIN(tst_LauncherNetwork)
+
+#include "tst_launchernetwork.moc"

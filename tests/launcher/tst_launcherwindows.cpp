@@ -1,0 +1,495 @@
+#include "config/appconfig.h"
+#include "examples/launcher/applicationpage.h"
+#include "examples/launcher/applicationview.h"
+#include "examples/launcher/launcher.h"
+#include "examples/launcher/launcherextension.h"
+#include "examples/launcher/launchernetwork.h"
+#include "examples/launcher/pagescript.h"
+#include "examples/launcher/websurface.h"
+#include "tests/launcher/output.h"
+#include "tests/support/guitestmain.h"
+#include "tests/support/temporarydir.h"
+#include "tests/support/toolkitdifferences.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGraphicsView>
+#include <QGraphicsWebView>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebFrame>
+#include <QWebHistory>
+
+namespace {
+
+QString text(const char *latin1)
+{
+    return QLatin1String(latin1);
+}
+
+/// An application's window with a page in it.
+class Window
+{
+public:
+    explicit Window(const AppConfig &config = AppConfig()) : m_view(text("tv"))
+    {
+        Output out(stdout);
+        m_view.apply(config);
+        m_view.resize(400, 300);
+        m_view.show();
+    }
+
+    ApplicationView &view() { return m_view; }
+    QWidget *surface() const { return m_view.surface().widget(); }
+    QWebFrame *frame() const { return m_view.page()->mainFrame(); }
+
+    void load(const QUrl &url)
+    {
+        QEventLoop loop;
+        QObject::connect(m_view.page(), SIGNAL(loadFinished(bool)), &loop, SLOT(quit()));
+        QTimer::singleShot(20000, &loop, SLOT(quit()));
+        frame()->load(url);
+        loop.exec();
+    }
+
+    QString answer(const char *script) const
+    {
+        return frame()->evaluateJavaScript(text(script)).toString();
+    }
+
+private:
+    ApplicationView m_view;
+};
+
+void wheel(QWidget *widget, const QPoint &at)
+{
+    QWheelEvent event = ToolkitDifferences::wheelNotch(at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+}
+
+const char high[] = "<!DOCTYPE html><body style='margin: 0'><div id='part' style='width: 100px;"
+                    "height: 100px; overflow: auto'><div style='height: 900px'></div></div>"
+                    "<div id='end' style='margin-top: 3000px'>end</div>";
+
+} // namespace
+
+class tst_LauncherWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void theExtensionKnowsTheViewOfEitherKind_data();
+    void theExtensionKnowsTheViewOfEitherKind();
+    void keysReachThePageOfEitherKind_data();
+    void keysReachThePageOfEitherKind();
+    void aSceneFollowsTheSizeOfItsWindow();
+    void aSceneScrollsOverAnItemThatGrows();
+    void aTransparentSceneIsTransparent();
+
+    void theChromeOpensWhatIsEntered();
+    void theChromeShowsNoPassword();
+    void theChromeGoesBackAndReloads();
+    void theChromeIsOpaqueOverATransparentPage();
+
+    void aPageThatMayNotScrollDoesNot_data();
+    void aPageThatMayNotScrollDoesNot();
+    void theErrorPageShowsTextAsText();
+    void theErrorPageLeavesLaterPagesAlone();
+    void bordersStayWhateverElseIsConfigured();
+    void theLaterOfTwoNamesDecides();
+
+    void aKeptWindowIsShownAgainAsItWas();
+    void aPageThatClosesItsWindowCloses();
+    void anUnattendedPageStopsAScriptThatDoesNotEnd();
+    void aPageAnswersAsJson_data();
+    void aPageAnswersAsJson();
+
+private:
+    TemporaryDir m_folder;
+};
+
+void tst_LauncherWindows::initTestCase()
+{
+    static LauncherExtensionFactory extensions;
+    registerZarexExtFactory(&extensions);
+    static LauncherNetworkFactory networks;
+    registerNetworkAccessManagerFactory(&networks);
+    m_folder.write(text("one.html"), "<title>one</title><p>one");
+    m_folder.write(text("two.html"), "<title>two</title><p>two");
+    m_folder.write(text("high.html"), high);
+    m_folder.write(text("AppsConfig.json"),
+                   "{ \"Global\": { \"Version\": 1 }, \"Applications\": ["
+                   "{ \"Tag\": \"kept\", \"Url\": \"one.html\", \"CacheWebView\": true },"
+                   "{ \"Tag\": \"other\", \"Url\": \"two.html\" } ] }");
+    qputenv("NUV_APPS_CONFIG_FILE", QFile::encodeName(m_folder.filePath(text("AppsConfig.json"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_folder.path()));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void tst_LauncherWindows::theExtensionKnowsTheViewOfEitherKind_data()
+{
+    QTest::addColumn<bool>("scene");
+
+    QTest::newRow("widget") << false;
+    QTest::newRow("scene") << true;
+}
+
+void tst_LauncherWindows::theExtensionKnowsTheViewOfEitherKind()
+{
+    QFETCH(bool, scene);
+    AppConfig config;
+    config.setUrl(text("one.html")); // whose like are given the extension
+    config.setUseGraphicsView(scene);
+    config.setShowChrome(true);
+    Window window(config);
+    window.load(QUrl::fromLocalFile(m_folder.filePath(text("one.html"))));
+
+    QCOMPARE(window.answer("zarexExt.application()"), text("tv"));
+    QCOMPARE(window.answer("var s = zarexExt.viewSize(); s.width == innerWidth"
+                           " && s.height == innerHeight && innerWidth == 400"
+                           " && innerHeight < 300"),
+             text("true"));
+}
+
+void tst_LauncherWindows::keysReachThePageOfEitherKind_data()
+{
+    theExtensionKnowsTheViewOfEitherKind_data();
+}
+
+void tst_LauncherWindows::keysReachThePageOfEitherKind()
+{
+    QFETCH(bool, scene);
+    AppConfig config;
+    config.setUseGraphicsView(scene);
+    Window window(config);
+    window.frame()->setHtml(text("<input id='field'><script>"
+                                 "document.getElementById('field').focus()</script>"));
+    QApplication::setActiveWindow(&window.view());
+    window.view().setFocus();
+
+    QTest::keyClicks(window.surface(), text("tv"));
+
+    QCOMPARE(window.answer("document.getElementById('field').value"), text("tv"));
+}
+
+void tst_LauncherWindows::aSceneFollowsTheSizeOfItsWindow()
+{
+    AppConfig config;
+    config.setUseGraphicsView(true);
+    Window window(config);
+    window.frame()->setHtml(text("<body style='background: #0f0'>"));
+
+    window.view().resize(500, 350);
+    QCoreApplication::sendPostedEvents();
+
+    QCOMPARE(window.answer("innerWidth + 'x' + innerHeight"), text("500x350"));
+    QCOMPARE(window.view().picture().pixel(499, 349), 0xff00ff00u);
+}
+
+void tst_LauncherWindows::aSceneScrollsOverAnItemThatGrows()
+{
+    AppConfig config;
+    config.setUseGraphicsView(true);
+    config.setResizesToContents(true);
+    Window window(config);
+    window.load(QUrl::fromLocalFile(m_folder.filePath(text("high.html"))));
+    QVERIFY(window.view().surface().item()->size().height() >= 3100);
+
+    QGraphicsView *view = qobject_cast<QGraphicsView *>(window.surface());
+    const char inner[] = "document.getElementById('part').scrollTop";
+
+    wheel(view->viewport(), QPoint(50, 50));
+    QVERIFY(window.answer(inner).toInt() > 0);
+    QCOMPARE(view->mapToScene(0, 0).y(), qreal(0));
+    wheel(view->viewport(), QPoint(200, 200));
+    QVERIFY(view->mapToScene(0, 0).y() > 0);
+    QCOMPARE(window.answer("scrollY"), text("0"));
+}
+
+void tst_LauncherWindows::aTransparentSceneIsTransparent()
+{
+    AppConfig config;
+    config.setUseGraphicsView(true);
+    config.setUseTransparentBackground(true);
+    Window window(config);
+    window.frame()->setHtml(text("<body style='margin: 0'><div style='width: 50px;"
+                                 "height: 50px; background: #0f0'></div>"));
+
+    QCOMPARE(window.view().picture().pixel(20, 20), 0xff00ff00u);
+    QCOMPARE(window.view().picture().pixel(200, 200), 0u);
+}
+
+void tst_LauncherWindows::theChromeOpensWhatIsEntered()
+{
+    AppConfig config;
+    config.setShowChrome(true);
+    Window window(config);
+    QLineEdit *line = window.view().findChild<QLineEdit *>();
+    QSignalSpy loaded(window.view().page(), SIGNAL(loadFinished(bool)));
+
+    line->setText(m_folder.filePath(text("two.html")));
+    QTest::keyClick(line, Qt::Key_Return);
+    for (int i = 0; i < 2000 && loaded.isEmpty(); ++i)
+        QTest::qWait(10);
+
+    QCOMPARE(window.answer("document.title"), text("two"));
+    QCOMPARE(line->text(), text("file://") + m_folder.filePath(text("two.html")));
+}
+
+void tst_LauncherWindows::theChromeShowsNoPassword()
+{
+    AppConfig config;
+    config.setShowChrome(true);
+    Window window(config);
+
+    window.frame()->setHtml(text("<p>"), QUrl(text("http://me:secret@host.example/")));
+
+    QCOMPARE(window.view().findChild<QLineEdit *>()->text(), text("http://me@host.example/"));
+}
+
+void tst_LauncherWindows::theChromeGoesBackAndReloads()
+{
+    AppConfig config;
+    config.setShowChrome(true);
+    Window window(config);
+    window.load(QUrl::fromLocalFile(m_folder.filePath(text("one.html"))));
+    window.load(QUrl::fromLocalFile(m_folder.filePath(text("two.html"))));
+    window.answer("document.title = 'changed'");
+    const QList<QAction *> actions = window.view().findChild<QToolBar *>()->actions();
+    QSignalSpy loaded(window.view().page(), SIGNAL(loadFinished(bool)));
+
+    actions.at(2)->trigger(); // reload
+    for (int i = 0; i < 2000 && loaded.isEmpty(); ++i)
+        QTest::qWait(10);
+    QCOMPARE(window.answer("document.title"), text("two"));
+    loaded.clear();
+    actions.at(0)->trigger(); // back
+    for (int i = 0; i < 2000 && loaded.isEmpty(); ++i)
+        QTest::qWait(10);
+    QCOMPARE(window.answer("document.title"), text("one"));
+    QVERIFY(!actions.at(0)->isEnabled());
+    QVERIFY(actions.at(1)->isEnabled());
+}
+
+void tst_LauncherWindows::theChromeIsOpaqueOverATransparentPage()
+{
+    AppConfig config;
+    config.setShowChrome(true);
+    config.setUseTransparentBackground(true);
+    Window window(config);
+    window.frame()->setHtml(text("<p>"));
+
+    QCOMPARE(qAlpha(window.view().picture().pixel(1, 1)), 255);
+    QCOMPARE(window.view().picture().pixel(200, 250), 0u);
+}
+
+void tst_LauncherWindows::aPageThatMayNotScrollDoesNot_data()
+{
+    QTest::addColumn<bool>("prohibited");
+    QTest::addColumn<QString>("how");
+
+    const char *const ways[] = { "script", "wheel", "key", "fragment" };
+    for (const char *way : ways) {
+        QTest::newRow((QByteArray(way) + ", prohibited").constData()) << true << text(way);
+        QTest::newRow((QByteArray(way) + ", not prohibited").constData()) << false << text(way);
+    }
+}
+
+void tst_LauncherWindows::aPageThatMayNotScrollDoesNot()
+{
+    QFETCH(bool, prohibited);
+    QFETCH(QString, how);
+    AppConfig config;
+    config.setProhibitMainFrameScrolling(prohibited);
+    Window window(config);
+    window.load(QUrl::fromLocalFile(m_folder.filePath(text("high.html"))));
+
+    if (how == text("script"))
+        window.answer("scrollTo(0, 200)");
+    else if (how == text("wheel"))
+        wheel(window.surface(), QPoint(200, 200));
+    else if (how == text("key"))
+        QTest::keyClick(window.surface(), Qt::Key_PageDown);
+    else
+        window.answer("location = '#end'");
+    QTest::qWait(100); // it is taken back at the event, which comes later
+
+    QCOMPARE(window.frame()->scrollPosition().y() > 0, !prohibited);
+    wheel(window.surface(), QPoint(50, 50 - qMin(50, window.frame()->scrollPosition().y())));
+    QTest::qWait(50);
+    QVERIFY(!prohibited || window.answer("document.getElementById('part').scrollTop") != text("0"));
+}
+
+void tst_LauncherWindows::theErrorPageShowsTextAsText()
+{
+    AppConfig config;
+    config.setEnableShowErrorPage(true);
+    Window window(config);
+
+    window.load(QUrl(text("nosuch://me:secret@host/<i>")));
+
+    QCOMPARE(window.answer("document.querySelector('#reason').textContent"),
+             text("Protocol \"nosuch\" is unknown"));
+    QCOMPARE(window.answer("document.querySelector('#address').textContent"),
+             text("nosuch://me:********@host/%3Ci%3E"));
+    QVERIFY(!window.frame()->toHtml().contains(text("secret")));
+    QVERIFY(window.view().showsErrorPage());
+}
+
+void tst_LauncherWindows::theErrorPageLeavesLaterPagesAlone()
+{
+    AppConfig config;
+    config.setEnableShowErrorPage(true);
+    Window window(config);
+
+    window.load(QUrl(text("nosuch:thing")));
+    window.load(QUrl::fromLocalFile(m_folder.filePath(text("one.html"))));
+
+    QCOMPARE(window.answer("document.title"), text("one"));
+    QVERIFY(!window.view().showsErrorPage());
+}
+
+void tst_LauncherWindows::bordersStayWhateverElseIsConfigured()
+{
+    AppConfig config;
+    config.setUseCompositing(true);
+    config.setShowDebugBorders(true);
+    config.setUseLocalStorage(true);
+    config.setUseFrameFlattening(true);
+    config.setDisableSpatialNavigation(true);
+    config.setLocalContentCanAccessRemoteUrls(false);
+    Window window(config);
+    AppConfig plain;
+    plain.setUseCompositing(true);
+    Window other(plain); // its borders are its own affair
+    const QString page = text("<!DOCTYPE html><body style='margin: 0'><div style='margin: 50px;"
+                              "width: 100px; height: 100px; background: #0f0;"
+                              "-webkit-transform: translateZ(0)'></div>");
+
+    window.frame()->setHtml(page);
+    other.frame()->setHtml(page);
+    QTest::qWait(100);
+
+    QVERIFY(window.view().picture().pixel(100, 50) != 0xff00ff00u);
+    QCOMPARE(window.view().picture().pixel(100, 60), 0xff00ff00u);
+    QCOMPARE(other.view().picture().pixel(100, 50), 0xff00ff00u);
+}
+
+void tst_LauncherWindows::theLaterOfTwoNamesDecides()
+{
+    AppConfig config;
+    config.setOfflineStorageDatabaseEnabled(false);
+    config.setUseOfflineStorageDatabase(true);
+    Window on(config);
+    config.setOfflineStorageDatabaseEnabled(true);
+    config.setUseOfflineStorageDatabase(false);
+    Window off(config);
+
+    on.frame()->setHtml(text("<p>"));
+    off.frame()->setHtml(text("<p>"));
+
+    QCOMPARE(on.answer("typeof openDatabase"), text("function"));
+    QCOMPARE(off.answer("typeof openDatabase"), text("undefined"));
+}
+
+void tst_LauncherWindows::aKeptWindowIsShownAgainAsItWas()
+{
+    Output out(stdout);
+    Options options;
+    options.parse(QStringList() << text("kept") << text("other"));
+    Launcher launcher(options);
+    QVERIFY(launcher.start());
+    QTest::qWait(200);
+    QPointer<ApplicationView> kept;
+    QPointer<ApplicationView> other;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (int i = 0; i < windows.size(); ++i) {
+        ApplicationView *view = qobject_cast<ApplicationView *>(windows.at(i));
+        if (view && view->tag() == text("kept"))
+            kept = view;
+        if (view && view->tag() == text("other"))
+            other = view;
+    }
+    kept->page()->mainFrame()->evaluateJavaScript(text("document.title = 'changed'"));
+
+    kept->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(kept && !kept->isVisible());
+    other->page()->mainFrame()->evaluateJavaScript(text("zarexExt.open('kept')"));
+
+    QVERIFY(kept->isVisible());
+    QCOMPARE(askPage(kept->page()->mainFrame(), text("document.title")).text, text("\"changed\""));
+    QVERIFY(out.text().endsWith(text("other  opens: kept\nkept  is shown again\n")));
+
+    other->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!other);
+}
+
+void tst_LauncherWindows::aPageThatClosesItsWindowCloses()
+{
+    Output out(stdout);
+    QPointer<ApplicationView> view(new ApplicationView(text("tv")));
+    view->show();
+
+    view->page()->mainFrame()->evaluateJavaScript(text("window.close()"));
+    QTest::qWait(50);
+
+    QVERIFY(!view);
+}
+
+void tst_LauncherWindows::anUnattendedPageStopsAScriptThatDoesNotEnd()
+{
+    Output out(stdout);
+    ApplicationView view(text("tv"));
+    view.expectNobody(1000);
+    bool stop = false;
+
+    QVERIFY(QMetaObject::invokeMethod(view.page(), "shouldInterruptJavaScript",
+                                      Q_RETURN_ARG(bool, stop)));
+
+    QVERIFY(stop);
+    QCOMPARE(out.text(), text("tv  a script that did not come to an end was stopped\n"));
+}
+
+void tst_LauncherWindows::aPageAnswersAsJson_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("number") << text("6*7") << text("42");
+    QTest::newRow("text") << text("document.title") << text("\"A title\"");
+    QTest::newRow("text in two lines") << text("'a\\nb'") << text("\"a\\nb\"");
+    QTest::newRow("quotes, percent and umlaut")
+        << text("'\"%1\\''+\"\\u00e4\"") << text("\"\\\"%1'\xe4\"");
+    QTest::newRow("object") << text("({a:[1,null,true]})") << text("{\"a\":[1,null,true]}");
+    QTest::newRow("nothing") << text("undefined") << text("undefined");
+    QTest::newRow("function") << text("(function(){})") << text("function (){}");
+    QTest::newRow("ring") << text("r={};r.r=r;r") << text("[object Object]");
+    QTest::newRow("statements in two lines") << text("var a=1 // one\na+1") << text("2");
+    QTest::newRow("variable of the page") << text("ofThePage") << text("5");
+}
+
+void tst_LauncherWindows::aPageAnswersAsJson()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, answer);
+    QWebPage page;
+    page.mainFrame()->setHtml(text("<title>A title</title><script>ofThePage = 5</script>"));
+
+    const PageAnswer given = askPage(page.mainFrame(), script);
+
+    QVERIFY(given.ok);
+    QCOMPARE(given.text, answer);
+}
+
+NUV_GUI_TEST_MAIN(tst_LauncherWindows)
+
+#include "tst_launcherwindows.moc"
