@@ -294,9 +294,15 @@ void tst_Launcher::secretsAreNeverShown()
                     "\"HttpReferrer\": \"http://me:secret@host/\","
                     "\"Certificate\": { \"Path\": \"c.pem\", \"PassPhrase\": \"secret\" } },"
                     "{ \"Tag\": \"number\", \"Url\": \"page.html\","
-                    "\"Certificate\": { \"Path\": \"c.pem\", \"PassPhrase\": 4711 } }");
+                    "\"Certificate\": { \"Path\": \"c.pem\", \"PassPhrase\": 4711 } },"
+                    "{ \"Tag\": \"blanks\", \"Url\": \"http://me:a b secret@[bad/\","
+                    "\"HttpProxy\": \"me:a b secret@proxy\" },"
+                    "{ \"Tag\": \"slash\", \"Url\": \"http://me:a/secret@[bad/\","
+                    "\"HttpProxy\": \"me:a/secret@proxy:1\" },"
+                    "{ \"Tag\": \"unsigned\", \"Url\": \"http://me:secret/\","
+                    "\"HttpProxy\": \"me:secretproxy:8080\" }");
 
-    const Run run = stage.launch("--screenshot out.png tv number");
+    const Run run = stage.launch("--screenshot out.png tv number blanks slash unsigned");
 
     QCOMPARE(run.status, 1);
     QVERIFY(!(run.out + run.err).contains(text("sec")));
@@ -304,6 +310,9 @@ void tst_Launcher::secretsAreNeverShown()
     QVERIFY(!(run.out + run.err).contains(text("4711")));
     QVERIFY(run.out.contains(text(" = me:********@proxy:8080\n")));
     QVERIFY(run.out.contains(text(" = http://me:********@host/\n")));
+    QVERIFY(run.out.contains(text(" = me:********@proxy\n")));
+    QVERIFY(run.out.contains(text(" = me:********@proxy:1\n")));
+    QVERIFY(run.out.contains(text(" = me:********\n")));
     QVERIFY(run.err.contains(
         text("number: CertPassPhrase = ******** cannot be used; it takes a text\n")));
 }

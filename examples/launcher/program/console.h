@@ -7,7 +7,7 @@
 /// characters, which could play tricks on a terminal, and without the passwords of addresses.
 namespace Console {
 
-/// Writes to the standard output as it is.
+/// Writes to the standard output, with its control characters.
 void print(const QString &text);
 
 /// Writes a line about an application to the standard output.
@@ -16,12 +16,9 @@ void note(const QString &tag, const QString &text);
 /// Writes a line to the standard error.
 void error(const QString &text);
 
-/// What a value that is no secret in itself looks like: "http://me:secret@host" becomes
+/// What a text that is no secret in itself looks like: "http://me:secret@host" becomes
 /// "http://me:********@host".
 QString shown(const QString &text);
-
-/// In place of a secret; tells nothing about its length.
-QString mask();
 
 } // namespace Console
 

@@ -1,0 +1,37 @@
+#ifndef PASSWORDS_H
+#define PASSWORDS_H
+
+#include <QString>
+
+/// Finds the passwords of addresses, so that they reach no output. A password is taken for one in every
+/// form that people write: with "/", "@", ":" and blanks in it, with and without a scheme. In doubt more
+/// is hidden than the password. The functions are reentrant.
+namespace Passwords {
+
+/// What a text is known to be.
+enum Kind {
+    AnyText, ///< an address if it looks like one
+    Proxy ///< host and port, with or without a user in front; a port that is no number is a password
+};
+
+/// A piece of a text; `length` is 0 when there is none.
+struct Piece {
+    int begin;
+    int length;
+};
+
+/// Where the password is in a value that is one address: "http://me:secret@host" gives that of "secret".
+Piece find(const QString &address, Kind kind = AnyText);
+
+/// The value with its password masked: "me:secret@host:80" becomes "me:********@host:80".
+QString maskedAddress(const QString &address, Kind kind = AnyText);
+
+/// The same for all addresses in a sentence. Without a scheme in front of it, an address ends at a blank.
+QString maskedText(const QString &text);
+
+/// In place of a secret; tells nothing about its length.
+QString mask();
+
+} // namespace Passwords
+
+#endif // PASSWORDS_H

@@ -1,0 +1,159 @@
+#include "tests/support/testmain.h"
+
+#include "values/passwords.h"
+
+/// Which part of an address is its password.
+class tst_Passwords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aPasswordIsMaskedInEveryForm_data();
+    void aPasswordIsMaskedInEveryForm();
+    void addressesWithoutAPasswordStay_data();
+    void addressesWithoutAPasswordStay();
+    void proxiesWithoutThePasswordsSignAreMasked_data();
+    void proxiesWithoutThePasswordsSignAreMasked();
+    void sentencesKeepTheirWords_data();
+    void sentencesKeepTheirWords();
+};
+
+namespace {
+
+void row(const char *given, const char *masked)
+{
+    QTest::newRow(given) << QString::fromLatin1(given) << QString::fromLatin1(masked);
+}
+
+void row(const char *given)
+{
+    row(given, given);
+}
+
+} // namespace
+
+void tst_Passwords::aPasswordIsMaskedInEveryForm_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("masked");
+    row("me:secret@host:80", "me:********@host:80");
+    row("me:secret@host", "me:********@host");
+    row(":secret@host", ":********@host");
+    row("me:pw with space@host", "me:********@host");
+    row("me:se/cret@host:80", "me:********@host:80");
+    row("me:se@cr@et@host", "me:********@host");
+    row("me:se:cr:et@host", "me:********@host");
+    row("me:1234/56@host", "me:********@host");
+    row("me%3Asecret@host", "me%3A********@host");
+    row("do/main:secret@host", "do/main:********@host");
+    row("http://me:secret@host/", "http://me:********@host/");
+    row("HTTP://me:secret@host/", "HTTP://me:********@host/");
+    row(" http://me:secret@host/", " http://me:********@host/");
+    row("//me:secret@host/", "//me:********@host/");
+    row("htps//me:secret@host/", "htps//me:********@host/");
+    row("http:/me:secret@host/", "http:********@host/");
+    row("http//:me:secret@host/", "http//:********@host/");
+    row("http://me:se/cret@host/a", "http://me:********@host/a");
+    row("http://me:se?cr#et@host/a", "http://me:********@host/a");
+    row("http://me:pw with space@host/", "http://me:********@host/");
+    row("http://me:se@cr:et@host/", "http://me:********@host/");
+    row("http://me:se%40cret@host/", "http://me:********@host/");
+    row("http://me:1234/56@host/", "http://me:********@host/");
+    row("http://me:secret@[fe80::1]:80/", "http://me:********@[fe80::1]:80/");
+    row("http://me:secret@[bad/", "http://me:********@[bad/");
+    row("http://[me:secret@host/", "http://[me:********@host/");
+    row("http://me:secret@host/?to=you@there", "http://me:********@there");
+    row("http://me:secrethost/", "http://me:********");
+    row("http://me:secrethost:80/", "http://me:********");
+    row("http://me:123456789/", "http://me:********");
+    row("http://me:********@host/", "http://me:********@host/");
+}
+
+void tst_Passwords::aPasswordIsMaskedInEveryForm()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, masked);
+    QCOMPARE(Passwords::maskedAddress(given), masked);
+}
+
+void tst_Passwords::addressesWithoutAPasswordStay_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("masked");
+    row("");
+    row("page.html");
+    row("a/page@home.html");
+    row("http://host/");
+    row("http://host:8080/");
+    row("http://host:/");
+    row("http://me@host/");
+    row("http://me@host:8080/");
+    row("http://tv.example:8080/@home");
+    row("http://localhost:8080/@home");
+    row("http://[fe80::1]:8080/a@b");
+    row("http://[fe80::1/");
+    row("http://host/a:b@c");
+    row("http://host:8080,");
+    row("http://host:99999/");
+    row("file:///srv/a:b@c");
+    row("Mozilla/5.0 (Linux; rv:10)");
+    row("a:b");
+}
+
+void tst_Passwords::addressesWithoutAPasswordStay()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, masked);
+    QCOMPARE(Passwords::maskedAddress(given), masked);
+    QCOMPARE(Passwords::maskedText(given), masked);
+}
+
+void tst_Passwords::proxiesWithoutThePasswordsSignAreMasked_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("masked");
+    row("me:secretproxy:8080", "me:********");
+    row("me:secret", "me:********");
+    row("me:secret@proxy:8080", "me:********@proxy:8080");
+    row("proxy:8080");
+    row("proxy:99999");
+    row("proxy");
+    row("[::1]:8080");
+}
+
+void tst_Passwords::proxiesWithoutThePasswordsSignAreMasked()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, masked);
+    QCOMPARE(Passwords::maskedAddress(given, Passwords::Proxy), masked);
+}
+
+void tst_Passwords::sentencesKeepTheirWords_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("masked");
+    row("tv: HttpProxy = me:secret@proxy:80 is used",
+        "tv: HttpProxy = me:********@proxy:80 is used");
+    row("\"me:secret@proxy\" and \"me:sec2ret@proxy\"",
+        "\"me:********@proxy\" and \"me:********@proxy\"");
+    row("the page http://me:a b/c@host/ does not load: no host",
+        "the page http://me:********@host/ does not load: no host");
+    row("http://me:secret@host/ leads to https://me:sec2ret@host/a",
+        "http://me:********@host/ leads to https://me:********@host/a");
+    row("http://me:secrethost/ does not load", "http://me:******** does not load");
+    row("tv: console: a.js:12: mail me@tv.example or you@tv.example");
+    row("loaded: http://tv.example:80/a, from me@tv.example");
+    row("there is nothing: a, b and c");
+}
+
+void tst_Passwords::sentencesKeepTheirWords()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, masked);
+    QCOMPARE(Passwords::maskedText(given), masked);
+    QCOMPARE(Passwords::maskedText(masked), masked);
+}
+
+NUV_TEST_MAIN(tst_Passwords)
+
+#include "tst_passwords.moc"
