@@ -119,11 +119,11 @@ void tst_Values::otherProxiesAreRefused_data()
     refused("proxy:99999", "the port is not a number from 1 to 65535");
     refused("proxy:0", "the port is not a number from 1 to 65535");
     refused("proxy:http", "the port is not a number from 1 to 65535");
-    refused("proxy:8080/path", "nothing follows the port", "proxy:8080");
-    refused("proxy:8080?x", "nothing follows the port", "proxy:8080");
-    refused("https://h:3128", "a proxy is spoken to in plain http", "h:3128");
-    refused("https://h", "a proxy is spoken to in plain http", "h:8080");
-    refused("socks5://h:1080", "a proxy is spoken to in plain http", "h:1080");
+    refused("proxy:8080/path", "nothing may follow the port", "proxy:8080");
+    refused("proxy:8080?x", "nothing may follow the port", "proxy:8080");
+    refused("https://h:3128", "a proxy is reached over plain http", "h:3128");
+    refused("https://h", "a proxy is reached over plain http", "h:8080");
+    refused("socks5://h:1080", "a proxy is reached over plain http", "h:1080");
     refused(" h:1", "there is a blank around the address", "h:1");
     refused("h:1\n", "there is a blank around the address", "h:1");
     refused("h x:1", "the host is not a name that a host can have");
@@ -132,7 +132,7 @@ void tst_Values::otherProxiesAreRefused_data()
     refused("me:pw@:8080", "the host is missing");
     refused("me:pw@", "the host is missing");
     refused("::1:3128", "the host is missing");
-    refused("fe80::1:3128", "an address of IPv6 is written in brackets, and its port after them");
+    refused("fe80::1:3128", "an IPv6 address must be in brackets, with the port after them");
     refused("[fe80::1:3128", "the host is not a name that a host can have");
     refused("a..b:1", "the host is not a name that a host can have");
 }
@@ -170,7 +170,7 @@ void tst_Values::referrersAreRead()
 void tst_Values::otherReferrersAreRefused_data()
 {
     addRefusalColumns();
-    const char scheme[] = "it begins with http:// or https://";
+    const char scheme[] = "it does not begin with http:// or https://";
     refused("", "it is empty");
     refused("portal.example/", scheme, "https://portal.example/");
     refused("portal.example:8080/", scheme, "https://portal.example:8080/");
@@ -178,7 +178,7 @@ void tst_Values::otherReferrersAreRefused_data()
     refused("ftp://portal.example/", scheme, "https://portal.example/");
     refused("file:///tmp/x", scheme, "https://tmp/x");
     refused("about:blank", scheme);
-    refused("http:/portal.example/", "two slashes follow the colon", "http://portal.example/");
+    refused("http:/portal.example/", "two slashes must follow the colon", "http://portal.example/");
     refused("http://", "the host is missing");
     refused(" http://portal.example/", "there is a blank around the address",
             "http://portal.example/");
@@ -250,10 +250,10 @@ void tst_Values::otherPageAddressesAreRefused_data()
     refused("localhost:8080/x", "the scheme is missing", "http://localhost:8080/x");
     refused("tv.example:8080", "the scheme is missing", "http://tv.example:8080");
     refused("//tv.example/", "the scheme is missing", "https://tv.example/");
-    refused("C:/tv/menu.html", "it is a path of another system, and no address");
-    refused("https:/tv.example/", "two slashes follow the colon", "https://tv.example/");
-    refused("https:tv.example/", "two slashes follow the colon", "https://tv.example/");
-    refused("http:\\\\tv.example\\", "two slashes follow the colon", "http://tv.example/");
+    refused("C:/tv/menu.html", "it is a path of another system, not an address");
+    refused("https:/tv.example/", "two slashes must follow the colon", "https://tv.example/");
+    refused("https:tv.example/", "two slashes must follow the colon", "https://tv.example/");
+    refused("http:\\\\tv.example\\", "two slashes must follow the colon", "http://tv.example/");
     refused("https:///index.html", "the host is missing", "https://index.html");
     refused("https://", "the host is missing");
     refused("http://:80/", "the host is missing");
@@ -261,15 +261,15 @@ void tst_Values::otherPageAddressesAreRefused_data()
     refused(" http://tv.example/", "there is a blank before the address", "http://tv.example/");
     refused("\thtps:/tv.example/", "there is a blank before the address", "https://tv.example/");
     refused("https://[fe80::1/", "the ] after the host is missing", "https://[fe80::1]/");
-    refused("https://fe80::1/", "an address of IPv6 is written in brackets", "https://[fe80::1]/");
+    refused("https://fe80::1/", "an IPv6 address must be in brackets", "https://[fe80::1]/");
     refused("http://tv.example:99999/", port);
     refused("http://tv.example:0/", port);
     refused("http://tv.example:80a/", port);
-    refused("http://me:a/b@tv.example/", "a / in a password is written %2F",
+    refused("http://me:a/b@tv.example/", "a / in a password must be written %2F",
             "http://me:a%2Fb@tv.example/");
     refused("http://tv example/", "the host is not a name that a host can have");
     refused("http://http://tv.example/", "it begins with a scheme twice", "http://tv.example/");
-    refused("file://menu.html", "three slashes follow file:", "file:///menu.html");
+    refused("file://menu.html", "three slashes must follow file:", "file:///menu.html");
     refused("file:menu.html", "the path of a file begins with a slash here", "menu.html");
 }
 
@@ -310,19 +310,19 @@ void tst_Values::domainsAreRead()
 void tst_Values::otherDomainsAreRefused_data()
 {
     addRefusalColumns();
-    const char below[] = "it is the domain alone: what is below it is granted as well";
+    const char below[] = "the domain alone belongs here: what is below it is granted as well";
     refused("", "it is empty");
     refused(" ", "there is a blank around the domain");
     refused("tv.example ", "there is a blank around the domain", "tv.example");
-    refused("https://tv.example", "it is the domain alone, without a scheme", "tv.example");
-    refused("https://me@tv.example:80/a?b", "it is the domain alone, without a scheme",
+    refused("https://tv.example", "the domain alone belongs here, without a scheme", "tv.example");
+    refused("https://me@tv.example:80/a?b", "the domain alone belongs here, without a scheme",
             "tv.example");
-    refused("//tv.example", "it is the domain alone, without a scheme", "tv.example");
-    refused("tv.example/", "it is the domain alone, without a path", "tv.example");
-    refused("tv.example/a", "it is the domain alone, without a path", "tv.example");
-    refused("tv.example:8080", "it is the domain alone, without a port", "tv.example");
-    refused("[::1]:8080", "it is the domain alone, without a port", "[::1]");
-    refused("me@tv.example", "it is the domain alone, without a user", "tv.example");
+    refused("//tv.example", "the domain alone belongs here, without a scheme", "tv.example");
+    refused("tv.example/", "the domain alone belongs here, without a path", "tv.example");
+    refused("tv.example/a", "the domain alone belongs here, without a path", "tv.example");
+    refused("tv.example:8080", "the domain alone belongs here, without a port", "tv.example");
+    refused("[::1]:8080", "the domain alone belongs here, without a port", "[::1]");
+    refused("me@tv.example", "the domain alone belongs here, without a user", "tv.example");
     refused("*.tv.example", below, "tv.example");
     refused(".tv.example", below, "tv.example");
     refused("*", below);
@@ -400,7 +400,7 @@ void tst_Values::otherScriptsAreRefused_data()
 {
     addRefusalColumns();
     const char shell[] = "~ and $ mean something to a shell only: the path is written out";
-    const char script[] = "it is a script, not the path of a file with one";
+    const char script[] = "it is a script, not the path of a file";
     refused("", "it is empty");
     refused("none.js", "there is no such file");
     refused("scripts", "it is a directory");
