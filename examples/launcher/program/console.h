@@ -13,8 +13,12 @@ void print(const QString &text);
 /// Writes a line about an application to the standard output.
 void note(const QString &tag, const QString &text);
 
-/// Writes a line to the standard error.
+/// Writes a line to the standard error: something failed. The journal of the system, where the standard
+/// error leads there, is told that it is an error.
 void error(const QString &text);
+
+/// The same, for what the launcher can do without.
+void warning(const QString &text);
 
 /// What a text that is no secret in itself looks like: "http://me:secret@host" becomes
 /// "http://me:********@host".
