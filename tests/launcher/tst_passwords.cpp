@@ -51,7 +51,9 @@ void tst_Passwords::aPasswordIsMaskedInEveryForm_data()
     row(" http://me:secret@host/", " http://me:********@host/");
     row("//me:secret@host/", "//me:********@host/");
     row("htps//me:secret@host/", "htps//me:********@host/");
-    row("http:/me:secret@host/", "http:********@host/");
+    row("http:/me:secret@host/", "http:/me:********@host/");
+    row("http:/me:secrethost/", "http:/me:********");
+    row("http://secret@tv.example:80/a@b", "http://********@b");
     row("http//:me:secret@host/", "http//:********@host/");
     row("http://me:se/cret@host/a", "http://me:********@host/a");
     row("http://me:se?cr#et@host/a", "http://me:********@host/a");
@@ -66,6 +68,22 @@ void tst_Passwords::aPasswordIsMaskedInEveryForm_data()
     row("http://me:secrethost/", "http://me:********");
     row("http://me:secrethost:80/", "http://me:********");
     row("http://me:123456789/", "http://me:********");
+    row("http:/[me:secrethost/", "http:/[me:********");
+    row("http:////me:secret@host/", "http:////me:********@host/");
+    row("http://secret@host/", "http://********@host/");
+    row("http://secret@host/a@b", "http://********@b");
+    row("http@//me:secret@host/", "********@host/");
+    row("http://me#secret@host/", "http://********@host/");
+    row("http:/null/me:secret@host/", "http:/null/me:********@host/");
+    row("http:/#me:secret@host/", "http:/#me:********@host/");
+    row("http://host/a:secret@c", "http://host/a:********@c");
+    row("http://secret@host:8080/", "http://********@host:8080/");
+    row("http://me;secret@host/", "http://********@host/");
+    row("http://me;secret@host:80", "http://********@host:80");
+    row("http:/;/me:secret@host/", "http:/;/me:********@host/");
+    row("h;ttp://me:secrethost/", "h;ttp://me:********");
+    row("http://me:sec@ret'host/", "http://me:********");
+    row("secret@proxy:8080", "********@proxy:8080");
     row("http://me:********@host/", "http://me:********@host/");
 }
 
@@ -86,16 +104,15 @@ void tst_Passwords::addressesWithoutAPasswordStay_data()
     row("http://host/");
     row("http://host:8080/");
     row("http://host:/");
-    row("http://me@host/");
-    row("http://me@host:8080/");
+    row("me@host");
     row("http://tv.example:8080/@home");
     row("http://localhost:8080/@home");
     row("http://[fe80::1]:8080/a@b");
     row("http://[fe80::1/");
-    row("http://host/a:b@c");
     row("http://host:8080,");
     row("http://host:99999/");
-    row("file:///srv/a:b@c");
+    row("http://tv.example/@home");
+    row("http://localhost/@home");
     row("Mozilla/5.0 (Linux; rv:10)");
     row("a:b");
 }
@@ -114,6 +131,7 @@ void tst_Passwords::proxiesWithoutThePasswordsSignAreMasked_data()
     QTest::addColumn<QString>("masked");
     row("me:secretproxy:8080", "me:********");
     row("me:secret", "me:********");
+    row("secret@proxy:8080", "********@proxy:8080");
     row("me:secret@proxy:8080", "me:********@proxy:8080");
     row("proxy:8080");
     row("proxy:99999");
