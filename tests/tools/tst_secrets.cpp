@@ -1,3 +1,4 @@
+#include "tests/support/amount.h"
 #include "tests/support/temporarydir.h"
 #include "tests/support/testmain.h"
 #include "tests/tools/secretfiles.h"
@@ -6,6 +7,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +29,8 @@ private slots:
 
 private:
     QByteArray everyOutput(const QByteArray &bytes);
+    QByteArray someOutput(const QByteArray &bytes, int number);
+    QByteArray outputOf(const QByteArray &bytes, const std::vector<const char *> &called);
 
     TemporaryDir m_folder;
 };
@@ -40,19 +44,25 @@ QStringList words(const char *call)
     return (QLatin1String("nuv-apps-config ") + QLatin1String(call)).split(QLatin1Char(' '));
 }
 
-// What may be shown is not asked for here: "get" of the value itself, --reveal, and what fmt writes.
+// Between them they print all that is made of a file: each finding with its hint, remarks and excerpt,
+// each value, each key.
 const char *const calls[] = {
     "check test.json",
+    "show --format json --file test.json",
+    "keys --file test.json",
+};
+
+// Others print the same in other forms, or a part of it. What may be shown is not asked for: "get" of the
+// value itself, --reveal, and what fmt writes.
+const char *const furtherCalls[] = {
     "check --color always test.json",
     "check --format json test.json",
     "check --format sarif test.json",
     "check --format github test.json",
     "show --file test.json",
     "show tv radio --file test.json",
-    "show --format json --file test.json",
     "list --file test.json",
     "list --format json --file test.json",
-    "keys --file test.json",
     "keys --format json --file test.json",
     "get tv Tag --file test.json",
     "get tv CertPath --file test.json",
@@ -145,13 +155,6 @@ private:
 
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-int fromEnvironment(const char *name, int otherwise)
-{
-    bool isNumber = false;
-    const int number = qgetenv(name).toInt(&isNumber);
-    return isNumber ? number : otherwise;
-}
-
 } // namespace
 
 void tst_Secrets::initTestCase()
@@ -160,14 +163,14 @@ void tst_Secrets::initTestCase()
     m_folder.write(QLatin1String("other.json"), "{ \"Global\": { \"Version\": 1 } }");
 }
 
-QByteArray tst_Secrets::everyOutput(const QByteArray &bytes)
+QByteArray tst_Secrets::outputOf(const QByteArray &bytes, const std::vector<const char *> &called)
 {
     const QString path = m_folder.filePath(QLatin1String("output"));
     m_folder.write(QLatin1String("test.json"), bytes);
     {
         const Capture capture(path);
         const QtMessageHandler handler = qInstallMessageHandler(dropMessage); // as main() does
-        for (const char *call : calls) {
+        for (const char *call : called) {
             Output output;
             output.write(QLatin1Char('\n') + QLatin1String(call) + QLatin1Char('\n'));
             Program::run(words(call), output);
@@ -176,6 +179,21 @@ QByteArray tst_Secrets::everyOutput(const QByteArray &bytes)
     }
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray tst_Secrets::everyOutput(const QByteArray &bytes)
+{
+    std::vector<const char *> called(std::begin(calls), std::end(calls));
+    called.insert(called.end(), std::begin(furtherCalls), std::end(furtherCalls));
+    return outputOf(bytes, called);
+}
+
+// The further calls take turns.
+QByteArray tst_Secrets::someOutput(const QByteArray &bytes, int number)
+{
+    std::vector<const char *> called(std::begin(calls), std::end(calls));
+    called.push_back(furtherCalls[size_t(number) % (sizeof furtherCalls / sizeof *furtherCalls)]);
+    return outputOf(bytes, called);
 }
 
 void tst_Secrets::oneMistakeDoesNotShowASecret_data()
@@ -208,6 +226,43 @@ void tst_Secrets::oneMistakeDoesNotShowASecret_data()
         << QByteArray("\"x\": 1 }, X\"HttpProxy\": \"usr:pw7xKq@h:1\", \"C\": {") << proxy;
     QTest::newRow("a quote in a proxy's password")
         << QByteArray("\"x\": 1 }, \"HttpProxy\": \"usr:\"pw7xKq@h:1\", \"C\": {") << proxy;
+    const auto url = [](const QByteArray &address) {
+        return "\"x\": 1 }, \"Url\": \"" + address + "\", \"C\": {";
+    };
+    QTest::newRow("an address in two strings")
+        << url("https://mepw7xKq Yu\", \"@tv.example:8443/") << proxy;
+    QTest::newRow("an address that another follows")
+        << url("https://me:pw7xKq Yu\", \"@tv.example:8443/") << proxy;
+    QTest::newRow("a question mark after the @") << url("http://me:pw7xKq@?tv.example/") << proxy;
+    QTest::newRow("a number sign after the @") << url("http://me:pw7xKq@#tv.example/") << proxy;
+    QTest::newRow("a number sign in a password without its @")
+        << url("http://me:7x#pw7xKqtv.example/") << proxy;
+    QTest::newRow("a slash in a password without its @")
+        << url("http://me:7x/pw7xKqtv.example/") << proxy;
+    QTest::newRow("a control character for the colon")
+        << url("ftp://me.\001ok/pw7xKq@tv.example/") << proxy;
+    QTest::newRow("a colon at the wrong place")
+        << url("http://meVok/pw7xKq:wq/im@tv.example/") << proxy;
+    QTest::newRow("slashes in the scheme") << url("h//ttp://me:pw7xKq0040tv.example/") << proxy;
+    QTest::newRow("a blank in the scheme") << url("ht tp://me:pw7xKq@tv.example/") << proxy;
+    QTest::newRow("quotes and a colon in an address as a key")
+        << QByteArray("\"x\": 1 }, \"http://me:7301\": \"pw7xKq@tv.example/\", \"C\": {") << proxy;
+    QTest::newRow("quotes and a colon in a proxy in an array")
+        << QByteArray("\"x\": 1 }, \"HttpProxy\": [ \"usrpw7xKq\": \"q@h:1\" ], \"C\": {") << proxy;
+    QTest::newRow("a missing quote before a remark")
+        << QByteArray("\"PrivateKey\":\"b.key\t,/* S3cret!\", \" */ \"PassPhrase\": \"a\"")
+        << phrase;
+    QTest::newRow("a line break in an unknown key, and a missing quote")
+        << QByteArray("\"PrivateKey\"b.key\",\"Kz}vq\nS3cret!\": \"a\"") << phrase;
+    QTest::newRow("a slash in the key of the certificate")
+        << QByteArray("\"Tag\": \"b\" }, \"Certific/ate{ \"S3cret!\": \"a\"") << phrase;
+    QTest::newRow("an @ in a password whose own is broken")
+        << url("http://me:Vz%40K@pw7xKq%2F\\-u0040tv.example/") << proxy;
+    QTest::newRow("one slash and a word before the user of a proxy") << QByteArray(
+        "\"x\": 1 }, \"HttpProxy\": \"http:/x/usr:pw7xKqproxy.example:3128\", \"C\": {")
+                                                                     << proxy;
+    QTest::newRow("slashes for the @ of a proxy")
+        << QByteArray("\"x\": 1 }, \"HttpProxy\": [ \"usr:Vok/pw7xKq//h:1\" ], \"C\": {") << proxy;
     QTest::newRow("no @ in a proxy")
         << QByteArray("\"x\": 1 }, \"HttpProxy\": \"usr:pw7xKqh:1\", \"C\": {") << proxy;
     QTest::newRow("an escaped @") << QByteArray(
@@ -235,13 +290,13 @@ void tst_Secrets::oneMistakeDoesNotShowASecret()
 
 void tst_Secrets::noMistakesShowASecret()
 {
-    const int files = fromEnvironment("NUV_SECRET_FILES", 2000);
-    const unsigned seed = unsigned(fromEnvironment("NUV_SECRET_SEED", 1));
+    const int files = Amount::tried("NUV_SECRET_FILES", 2000);
+    const unsigned seed = unsigned(Amount::given("NUV_SECRET_SEED", 1));
     SecretFiles generator(seed);
     int shown = 0;
     for (int i = 0; i < files; ++i) {
         const SecretFile file = generator.next();
-        const QByteArray found = pieceIn(everyOutput(file.bytes), piecesOf(file.secret));
+        const QByteArray found = pieceIn(someOutput(file.bytes, i), piecesOf(file.secret));
         if (found.isEmpty())
             continue;
         if (++shown <= 20)
@@ -287,6 +342,11 @@ void tst_Secrets::whatIsNoSecretIsShown()
                     + certificate + " } } ] }\n");
     QVERIFY2(output.contains(shown), output);
 }
+
+// QtTest ends a function after five minutes. It reads the limit before it calls the test.
+static const bool isTimeEnough = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")
+    || qputenv("QTEST_FUNCTION_TIMEOUT",
+               QByteArray::number(300000 + 100 * qint64(Amount::given("NUV_SECRET_FILES", 0))));
 
 NUV_TEST_MAIN(tst_Secrets)
 
