@@ -258,6 +258,14 @@ void tst_Secrets::oneMistakeDoesNotShowASecret_data()
         << QByteArray("\"Tag\": \"b\" }, \"Certific/ate{ \"S3cret!\": \"a\"") << phrase;
     QTest::newRow("an @ in a password whose own is broken")
         << url("http://me:Vz%40K@pw7xKq%2F\\-u0040tv.example/") << proxy;
+    QTest::newRow("an @ before the colon of a password without its own")
+        << url("http//@e:pw7xKq Yutv.example/") << proxy;
+    QTest::newRow("a point for the colon in a proxy") << QByteArray(
+        "\"x\": 1 }, \"HttpProxy\": \"http://usr.Vok/pw7xKq@proxy.example:3128\", \"C\": {")
+                                                      << proxy;
+    QTest::newRow("a remark in two strings")
+        << QByteArray("\"x\": 1 }, \"_comment\": \" pass phrase is 73019465\": \"028\", \"C\": {")
+        << QByteArray("73019465");
     QTest::newRow("one slash and a word before the user of a proxy") << QByteArray(
         "\"x\": 1 }, \"HttpProxy\": \"http:/x/usr:pw7xKqproxy.example:3128\", \"C\": {")
                                                                      << proxy;
