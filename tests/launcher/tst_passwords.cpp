@@ -162,6 +162,9 @@ void tst_Passwords::sentencesKeepTheirWords_data()
         "tv: HttpProxy = me:********@proxy:80 is used");
     row("\"me:secret@proxy\" and \"me:sec2ret@proxy\"",
         "\"me:********@proxy\" and \"me:********@proxy\"");
+    row("HttpProxy = \"ttp://me:secret@proxy.1\" cannot be used; it takes host:port",
+        "HttpProxy = \"ttp://me:********@proxy.1\" cannot be used; it takes host:port");
+    row("HttpProxy = http://me:secret@proxy:1\n", "HttpProxy = http://me:********@proxy:1\n");
     row("the page http://me:a b/c@host/ does not load: no host",
         "the page http://me:********@host/ does not load: no host");
     row("http://me:secret@host/ leads to https://me:sec2ret@host/a",
