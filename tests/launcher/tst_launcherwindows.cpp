@@ -379,7 +379,8 @@ void tst_LauncherWindows::theErrorPageShowsTextAsText()
     QCOMPARE(window.answer("document.querySelector('#reason').textContent"),
              text("Protocol \"nosuch\" is unknown"));
     QCOMPARE(window.answer("document.querySelector('#address').textContent"),
-             text("nosuch://me:********@host/%3Ci%3E"));
+             text(ToolkitDifferences::either("nosuch://me:********@host/<i>",
+                                             "nosuch://me:********@host/%3Ci%3E")));
     QVERIFY(!window.frame()->toHtml().contains(text("secret")));
     QVERIFY(window.view().showsErrorPage());
 }
@@ -554,7 +555,8 @@ void tst_LauncherWindows::aPageAnswersAsJson_data()
         << text("'\"%1\\''+\"\\u00e4\"") << text("\"\\\"%1'\xe4\"");
     QTest::newRow("object") << text("({a:[1,null,true]})") << text("{\"a\":[1,null,true]}");
     QTest::newRow("nothing") << text("undefined") << text("undefined");
-    QTest::newRow("function") << text("(function(){})") << text("function (){}");
+    QTest::newRow("function") << text(
+        "(function(){})") << text(ToolkitDifferences::either("function () {}", "function (){}"));
     QTest::newRow("ring") << text("r={};r.r=r;r") << text("[object Object]");
     QTest::newRow("statements in two lines") << text("var a=1 // one\na+1") << text("2");
     QTest::newRow("variable of the page") << text("ofThePage") << text("5");
