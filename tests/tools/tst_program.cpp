@@ -429,7 +429,7 @@ void tst_Program::secretsAreMaskedInEveryOutput_data()
     QTest::newRow("in smart quotes")
         << QByteArray("\"PassPhrase\": \xe2\x80\x9cgeheim\xe2\x80\x9d");
     QTest::newRow("with a bad escape") << QByteArray("\"PassPhrase\": \"\\geheim\"");
-    QTest::newRow("behind a mistake") << QByteArray("\"Path\": 'x', \"PassPhrase\": \"geheim\"");
+    QTest::newRow("after a mistake") << QByteArray("\"Path\": 'x', \"PassPhrase\": \"geheim\"");
     QTest::newRow("in an address") << QByteArray(
         "\"Path\": \"p.pem\" }, \"Url\": \"http://me:geheim@tv.example/\", \"x\": { ");
     QTest::newRow("in a proxy") << QByteArray(
@@ -731,7 +731,7 @@ void tst_Program::refusesToLoadWhatTakesMinutes_data()
     const QByteArray begin = "{ \"Global\": { \"Version\": 1 }, ";
     QTest::newRow("a size") << begin + "\"Applications\": { \"size\": 2147483647 } }";
     QTest::newRow("a size as text") << begin + "\"Applications\": { \"size\": \"2147483647\" } }";
-    QTest::newRow("a size behind a slash") << begin + "\"Applications/size\": 2147483647 }";
+    QTest::newRow("a size after a slash") << begin + "\"Applications/size\": 2147483647 }";
     QTest::newRow("many levels") << QByteArray(50000, '[') + QByteArray(50000, ']');
 }
 

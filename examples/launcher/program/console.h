@@ -21,7 +21,7 @@ void error(const QString &text);
 /// The same, for what the launcher can do without.
 void warning(const QString &text);
 
-/// What a text that is no secret in itself looks like: "http://me:secret@host" becomes
+/// What a string that is no secret in itself looks like: "http://me:secret@host" becomes
 /// "http://me:********@host".
 QString shown(const QString &text);
 
