@@ -37,6 +37,9 @@ void tst_Passwords::aPasswordIsMaskedInEveryForm_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("masked");
+    row("-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n",
+        "-----BEGIN PRIVATE KEY-----********-----END PRIVATE KEY-----\n");
+    row("-----BEGIN RSA PRIVATE KEY-----\nMIIE", "-----BEGIN RSA PRIVATE KEY-----********");
     row("me:secret@host:80", "me:********@host:80");
     row("me:secret@host", "me:********@host");
     row(":secret@host", ":********@host");
@@ -108,6 +111,8 @@ void tst_Passwords::addressesWithoutAPasswordStay_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("masked");
+    row("-----BEGIN CERTIFICATE-----\nMIIE\n-----END CERTIFICATE-----\n");
+    row("no PRIVATE KEY-----\nMIIE");
     row("");
     row("page.html");
     row("a/page@home.html");
@@ -161,6 +166,10 @@ void tst_Passwords::sentencesKeepTheirWords_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("masked");
+    row("its private key -----BEGIN EC PRIVATE KEY-----\nMIIE\n-----END EC PRIVATE KEY----- for "
+        "http://me:pw@host/ cannot be read",
+        "its private key -----BEGIN EC PRIVATE KEY-----********-----END EC PRIVATE KEY----- for "
+        "http://me:********@host/ cannot be read");
     row("tv: HttpProxy = me:secret@proxy:80 is used",
         "tv: HttpProxy = me:********@proxy:80 is used");
     row("\"me:secret@proxy\" and \"me:sec2ret@proxy\"",

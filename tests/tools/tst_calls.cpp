@@ -7,8 +7,11 @@
 #include "tools/nuv-apps-config/documents/templates.h"
 #include "tools/nuv-apps-config/findings/rules.h"
 #include "tools/nuv-apps-config/properties/properties.h"
+#include "tools/nuv-apps-config/text/spelling.h"
 
 #include <QProcess>
+
+#include <random>
 
 /// How commands are called: where the file goes, what is said of a name that is none, and what is
 /// explained.
@@ -22,18 +25,28 @@ private slots:
     void theFileIsInOnePlace();
     void aNameThatIsNoneIsTold_data();
     void aNameThatIsNoneIsTold();
+    void namesAreAsFarAsTheFewestSlipsBetweenThem();
     void helpIsACommand();
     void everyPlaceIsExplained();
+    void aKeyOfTwoSectionsIsExplainedForBoth();
     void rulesAreExplainedWithTheRightFile();
     void everyTemplateIsPrinted();
     void checkNamesTheKeysThatAPartWasWrittenOf();
     void showNamesWhatIsNotUsed();
     void completesWhatMayComeNext_data();
     void completesWhatMayComeNext();
+    void completesTheRulesThatCanBeIgnored();
+    void theChoiceOfTheFileIsTold_data();
+    void theChoiceOfTheFileIsTold();
+    void aFileThatIsTooLargeIsNotRead();
+    void listsAreShown();
+    void aPrivateKeyInTheFileIsNotShown_data();
+    void aPrivateKeyInTheFileIsNotShown();
     void diffReadsWhatTheShellMakesOfACommand();
 
 private:
     ChildCall::Result call(const QString &line) const;
+    QByteArray completed(const QString &line) const;
 
     TemporaryDir m_folder;
 };
@@ -63,6 +76,14 @@ void tst_Calls::initTestCase()
     file("other.json", "{ \"Tag\": \"other\", \"Scale\": 2.5 }");
     file("numbers.json",
          "{ \"Tag\": \"small\", \"Scale\": -1e999 }, { \"Tag\": \"large\", \"Scale\": 1e999 }");
+    file("integer.json", "{ \"Tag\": \"tv\", \"Scale\": 1 }");
+    file("double.json", "{ \"Tag\": \"tv\", \"Scale\": 1.0 }");
+    file("lists.json",
+         "{ \"Tag\": \"tv\", \"Scale\": 1, \"GrantBroadcastAccessRightDomains\": "
+         "[ { \"Domain\": \"a.example\" }, { \"Domain\": \"b.example\" } ] }");
+    file("ignored.json",
+         "{ \"Tag\": \"tv\", \"Url\": \"http://tv.example/\", \"Scale\": 1, \"Scale\": 2, "
+         "\"_comment check\": \"ignore duplicate-key\" }");
     file("tv.json", "{ \"Tag\": \"tv\", \"Scale\": 3.5 }");
     QVERIFY(QDir::setCurrent(m_folder.path()));
 }
@@ -86,6 +107,10 @@ void tst_Calls::theFileIsInOnePlace_data()
     row("get tv.json tv Scale", "3.5\n");
     row("get numbers.json small Scale", "-inf\n");
     row("get numbers.json large Scale", "inf\n");
+    row("get lists.json tv GrantBroadcastAccessRightDomains", "a.example\nb.example\n");
+    row("diff integer.json double.json", "");
+    row("check ignored.json",
+        "nothing found in 1 file\nthe launcher will see 1 of 1 application\n");
     row("keys other.json",
         "Applications/1/Scale = 2.5  (double)\nApplications/1/Tag = \"other\"  (string)\n"
         "Applications/size = 1  (int)\nGlobal/Version = 1  (int)\n");
@@ -132,6 +157,7 @@ void tst_Calls::aNameThatIsNoneIsTold_data()
         "AppsConfig.json has no application \"men\"; did you mean \"menu\" or \"menu-2\"?");
     row("show AppsConfig.json nothing", 1,
         "AppsConfig.json has no application \"nothing\"; it has tv, menu, menu-2");
+    row("list other.json nothing", 1, "other.json has no application \"nothing\"; it has other");
     row("get tv Scael", 1, "there is no key \"Scael\"; did you mean \"Scale\"?");
     row("get tv WebGL", 1, "there is no key \"WebGL\"; did you mean \"UseWebGL\"?");
     row("get tv ShowChrome", 1, "tv has no value for ShowChrome");
@@ -157,6 +183,35 @@ void tst_Calls::aNameThatIsNoneIsTold()
     const ChildCall::Result result = call(line);
     QTEST(result.output, "expected");
     QCOMPARE(result.exitStatus(), status);
+}
+
+// A letter that is changed, added or removed, or swapped with its neighbour; without a table.
+static int fewestSlips(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.size() + b.size();
+    int fewest = fewestSlips(a.mid(1), b.mid(1)) + (a.at(0) != b.at(0));
+    fewest = qMin(fewest, 1 + qMin(fewestSlips(a.mid(1), b), fewestSlips(a, b.mid(1))));
+    const bool isSwapped = a.size() > 1 && b.size() > 1 && a.at(0) == b.at(1) && a.at(1) == b.at(0);
+    return isSwapped ? qMin(fewest, 1 + fewestSlips(a.mid(2), b.mid(2))) : fewest;
+}
+
+void tst_Calls::namesAreAsFarAsTheFewestSlipsBetweenThem()
+{
+    std::mt19937 engine(1);
+    const auto word = [&engine] {
+        QString letters;
+        for (int length = int(engine() % 6); length > 0; --length)
+            letters += QLatin1Char("abc"[engine() % 3]);
+        return letters;
+    };
+    for (int i = 0; i < 500; ++i) {
+        const QString a = word();
+        const QString b = word();
+        const int limit = int(engine() % 6);
+        QVERIFY2(Spelling::distance(a, b, limit) == qMin(fewestSlips(a, b), limit + 1),
+                 qPrintable(a + QLatin1Char(' ') + b));
+    }
 }
 
 void tst_Calls::helpIsACommand()
@@ -193,6 +248,15 @@ void tst_Calls::everyPlaceIsExplained()
 }
 
 // What is given as the right file has not got the mistake.
+void tst_Calls::aKeyOfTwoSectionsIsExplainedForBoth()
+{
+    const QByteArray output = call(QLatin1String("explain Certificate")).output;
+    const int global = output.indexOf("  place:         Global.Certificate\n");
+    QVERIFY(global > 0);
+    QVERIFY(output.indexOf("\n\nCertificate\n") > global);
+    QVERIFY(output.indexOf("  place:         Applications[].Certificate\n") > global);
+}
+
 void tst_Calls::rulesAreExplainedWithTheRightFile()
 {
     int corrected = 0;
@@ -302,9 +366,9 @@ void tst_Calls::completesWhatMayComeNext_data()
     row("nothing ", "check show list get keys explain schema template fmt diff help ");
 }
 
-void tst_Calls::completesWhatMayComeNext()
+// The words, without what the shells show beside them.
+QByteArray tst_Calls::completed(const QString &line) const
 {
-    QFETCH(QString, line);
     const QStringList words = line.split(QLatin1Char(' '));
     const ChildCall::Result result = ChildCall::run([&] {
         Output output;
@@ -315,8 +379,95 @@ void tst_Calls::completesWhatMayComeNext()
     QByteArray names;
     for (const QByteArray &candidate : result.output.split('\n'))
         names += candidate.isEmpty() ? QByteArray() : candidate.split('\t').first() + ' ';
-    QTEST(names, "expected");
-    QCOMPARE(result.exitStatus(), 0);
+    return result.exitStatus() == 0 ? names : "status " + QByteArray::number(result.exitStatus());
+}
+
+void tst_Calls::completesWhatMayComeNext()
+{
+    QFETCH(QString, line);
+    QTEST(completed(line), "expected");
+}
+
+void tst_Calls::completesTheRulesThatCanBeIgnored()
+{
+    QByteArray expected;
+    for (const Rule &rule : Rules::all())
+        expected += Rules::canBeIgnored(rule) ? QByteArray(rule.id) + ' ' : QByteArray();
+    QCOMPARE(completed(QLatin1String("check --ignore ")), expected);
+}
+
+void tst_Calls::theChoiceOfTheFileIsTold_data()
+{
+    QTest::addColumn<QString>("line");
+    for (const char *format : { "text", "json", "sarif", "github" })
+        QTest::newRow(format) << QLatin1String("check --format ") + QLatin1String(format);
+}
+
+void tst_Calls::theChoiceOfTheFileIsTold()
+{
+    QFETCH(QString, line);
+    QVERIFY(
+        call(line).output.contains("in the working directory, as NUV_APPS_CONFIG_FILE is not set"));
+    qputenv("NUV_APPS_CONFIG_FILE", "");
+    const QByteArray output = call(line).output;
+    qunsetenv("NUV_APPS_CONFIG_FILE");
+    QVERIFY(output.contains("in the working directory, as NUV_APPS_CONFIG_FILE is empty"));
+}
+
+void tst_Calls::aFileThatIsTooLargeIsNotRead()
+{
+    QFile file(QLatin1String("large.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize((qint64(256) << 20) + 1)); // without a block of its own
+    const ChildCall::Result result = call(QLatin1String("list large.json"));
+    file.remove();
+    QCOMPARE(result.output,
+             QByteArray("nuv-apps-config: large.json: larger than 256 MiB, which is no "
+                        "configuration\n"));
+    QCOMPARE(result.exitStatus(), 2);
+}
+
+void tst_Calls::listsAreShown()
+{
+    const QByteArray shown = "GrantBroadcastAccessRightDomains = [\"a.example\", \"b.example\"]";
+    QVERIFY(call(QLatin1String("show lists.json")).output.contains(shown + "  (list, "));
+    const ChildCall::Result result = call(QLatin1String("diff integer.json lists.json"));
+    QCOMPARE(result.output, "+ tv: " + shown + '\n');
+    QCOMPARE(result.exitStatus(), 1);
+}
+
+void tst_Calls::aPrivateKeyInTheFileIsNotShown_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("separator");
+    for (const char *key : { "PrivateKey", "Path", "PrivateKye", "_comment", "Url" }) {
+        QTest::addRow("escaped, %s", key) << QByteArray(key) << QByteArray("\\n");
+        QTest::addRow("as it is, %s", key) << QByteArray(key) << QByteArray("\n");
+        QTest::addRow("without ends of lines, %s", key) << QByteArray(key) << QByteArray();
+    }
+}
+
+// It was put where its path belongs.
+void tst_Calls::aPrivateKeyInTheFileIsNotShown()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, separator);
+    const QByteArrayList body { "MIGHAgEAMBMGByqGSM49AgEG", "CCqGSM49AwEHBG0wawIBAQQg",
+                                "x7Qk+Zr/Vw==" };
+    const QByteArray pem = "-----BEGIN PRIVATE KEY-----" + separator + body.join(separator)
+        + separator + "-----END PRIVATE KEY-----" + separator;
+    const QByteArray member = '"' + key + "\": \"" + pem + '"';
+    const QByteArray inside = key == "Url" ? member : "\"Certificate\": { " + member + " }";
+    m_folder.write(QLatin1String("pasted.json"),
+                   "{ \"Global\": { \"Version\": 1 }, \"Applications\": [ { \"Tag\": \"tv\", "
+                       + inside + " } ] }");
+    for (const char *line : { "check", "check --format json", "check --format sarif",
+                              "check --format github", "check --diff", "show", "show --format json",
+                              "keys", "keys --format json", "list", "diff tv.json" }) {
+        const QByteArray output = call(QLatin1String(line) + QLatin1String(" pasted.json")).output;
+        for (const QByteArray &part : body)
+            QVERIFY2(!output.contains(part), (QByteArray(line) + ":\n" + output).constData());
+    }
 }
 
 void tst_Calls::diffReadsWhatTheShellMakesOfACommand()

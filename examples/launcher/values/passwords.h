@@ -4,7 +4,7 @@
 
 #include <QString>
 
-/// Finds the passwords of addresses, so that they reach no output. A password is taken for one in every
+/// Finds the passwords of addresses, and private keys, so that they reach no output. A password is taken for one in every
 /// form that people write: with "/", "@", ":" and blanks in it, with and without a scheme, and without the
 /// name of a user. In doubt more is hidden than the password. The functions are reentrant.
 namespace Passwords {
@@ -21,7 +21,12 @@ struct Piece {
     int length;
 };
 
+/// What is between the first and the last line of a private key in PEM form, which somebody put where its
+/// path belongs; searched from `from` on. Without its last line it is all that follows.
+Piece findPrivateKey(const QString &text, int from = 0);
+
 /// Where the password is in a value that is one address: "http://me:secret@host" gives that of "secret".
+/// A private key counts as one.
 Piece find(const QString &address, Kind kind = AnyText);
 
 /// The value with its password masked: "me:secret@host:80" becomes "me:********@host:80".
