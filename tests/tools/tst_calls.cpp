@@ -82,8 +82,8 @@ void tst_Calls::initTestCase()
          "{ \"Tag\": \"tv\", \"Scale\": 1, \"GrantBroadcastAccessRightDomains\": "
          "[ { \"Domain\": \"a.example\" }, { \"Domain\": \"b.example\" } ] }");
     file("ignored.json",
-         "{ \"Tag\": \"tv\", \"Url\": \"http://tv.example/\", \"Scale\": 1, \"Scale\": 2, "
-         "\"_comment check\": \"ignore duplicate-key\" }");
+         "{ \"Tag\": \"tv\", \"Url\": \"http://tv.example/\", \"Scale\": 1, \"Scale\": 02, "
+         "\"_comment check\": \"ignore duplicate-key, leading-zero\" }");
     file("tv.json", "{ \"Tag\": \"tv\", \"Scale\": 3.5 }");
     QVERIFY(QDir::setCurrent(m_folder.path()));
 }
@@ -440,10 +440,16 @@ void tst_Calls::aPrivateKeyInTheFileIsNotShown_data()
 {
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("separator");
-    for (const char *key : { "PrivateKey", "Path", "PrivateKye", "_comment", "Url" }) {
-        QTest::addRow("escaped, %s", key) << QByteArray(key) << QByteArray("\\n");
-        QTest::addRow("as it is, %s", key) << QByteArray(key) << QByteArray("\n");
-        QTest::addRow("without ends of lines, %s", key) << QByteArray(key) << QByteArray();
+    QTest::addColumn<QByteArray>("quote");
+    for (const char *key : { "PrivateKey", "Path", "PrivateKye", "_comment", "Url", "UserAgent" }) {
+        const auto row = [key](const char *name, const char *separator, const char *quote) {
+            QTest::addRow("%s, %s", name, key)
+                << QByteArray(key) << QByteArray(separator) << QByteArray(quote);
+        };
+        row("escaped", "\\n", "\"");
+        row("as it is", "\n", "\"");
+        row("without ends of lines", "", "\"");
+        row("without its quotes", "\n", "");
     }
 }
 
@@ -452,12 +458,13 @@ void tst_Calls::aPrivateKeyInTheFileIsNotShown()
 {
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, separator);
+    QFETCH(QByteArray, quote);
     const QByteArrayList body { "MIGHAgEAMBMGByqGSM49AgEG", "CCqGSM49AwEHBG0wawIBAQQg",
                                 "x7Qk+Zr/Vw==" };
     const QByteArray pem = "-----BEGIN PRIVATE KEY-----" + separator + body.join(separator)
         + separator + "-----END PRIVATE KEY-----" + separator;
-    const QByteArray member = '"' + key + "\": \"" + pem + '"';
-    const QByteArray inside = key == "Url" ? member : "\"Certificate\": { " + member + " }";
+    const QByteArray member = '"' + key + "\": " + quote + pem + quote;
+    const QByteArray inside = key.startsWith('U') ? member : "\"Certificate\": { " + member + " }";
     m_folder.write(QLatin1String("pasted.json"),
                    "{ \"Global\": { \"Version\": 1 }, \"Applications\": [ { \"Tag\": \"tv\", "
                        + inside + " } ] }");
