@@ -40,6 +40,16 @@ void tst_Passwords::aPasswordIsMaskedInEveryForm_data()
     row("-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n",
         "-----BEGIN PRIVATE KEY-----********-----END PRIVATE KEY-----\n");
     row("-----BEGIN RSA PRIVATE KEY-----\nMIIE", "-----BEGIN RSA PRIVATE KEY-----********");
+    row("-----BEGIN A KEY-----\n-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n"
+        "-----BEGIN EC PRIVATE KEY-----\nMHcC",
+        "-----BEGIN A KEY-----\n-----BEGIN PRIVATE KEY-----********-----END PRIVATE KEY-----\n"
+        "-----BEGIN EC PRIVATE KEY-----********");
+    row("http://me:secret@host/ -----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----",
+        "http://me:********@host/ -----BEGIN PRIVATE KEY-----********-----END PRIVATE KEY-----");
+    row("-----BEGIN PRIVATE KEY-----MIIE-----END PRIVATE KEY-----me:secret@host:80",
+        "-----BEGIN PRIVATE KEY-----********-----END PRIVATE KEY-----me:********@host:80");
+    row("http://me:-----BEGIN PRIVATE KEY-----MIIE-----END PRIVATE KEY-----@host/",
+        "http://me:********@host/");
     row("me:secret@host:80", "me:********@host:80");
     row("me:secret@host", "me:********@host");
     row(":secret@host", ":********@host");
@@ -112,6 +122,8 @@ void tst_Passwords::addressesWithoutAPasswordStay_data()
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("masked");
     row("-----BEGIN CERTIFICATE-----\nMIIE\n-----END CERTIFICATE-----\n");
+    row("-----BEGIN PRIVATE KEY-----");
+    row("-----BEGIN CERTIFICATE-----\nno PRIVATE KEY-----\nMIIE");
     row("no PRIVATE KEY-----\nMIIE");
     row("");
     row("page.html");

@@ -31,6 +31,7 @@ private slots:
     void membersHideTheirSecrets_data();
     void membersHideTheirSecrets();
     void aLongTextHidesItsSecretWhereverItIsCut();
+    void aLongTextHidesItsPrivateKeys();
     void sentencesHideWhatTheyRepeat_data();
     void sentencesHideWhatTheyRepeat();
     void valuesAreHiddenByTheirPath_data();
@@ -601,6 +602,9 @@ void tst_SecretPlaces::membersHideTheirSecrets_data()
     row("a value that is missing", "{ 'Url': , 'Tag': 'tv' }", "{ 'Url': , 'Tag': 'tv' }");
     row("a key of a number", "{ 1: 'tv' }", "{ 1: 'tv' }");
     row("a key with an escape", "{ 'Pass\\u0050hrase': 'ab' }", "{ 'Pass\\u0050hrase': *** }");
+    row("a private key and an address",
+        "{ 'Url': '-----BEGIN PRIVATE\\u0020KEY-----\\nab\\n-----END PRIVATE KEY----- me:pw@tv' }",
+        "{ 'Url': '-----BEGIN PRIVATE\\u0020KEY-----***-----END PRIVATE KEY----- me:***@tv' }");
     row("nothing", "", "");
 }
 
@@ -622,6 +626,20 @@ void tst_SecretPlaces::aLongTextHidesItsSecretWhereverItIsCut()
             QCOMPARE(left, QByteArray("{ \"Xyz\": *** }"));
         }
     }
+}
+
+// No piece of the text but the first knows that it is in a key.
+void tst_SecretPlaces::aLongTextHidesItsPrivateKeys()
+{
+    const QByteArray begin = "-----BEGIN PRIVATE KEY-----";
+    const QByteArray end = "-----END PRIVATE KEY-----";
+    const QByteArray body = QByteArray("MIIE\\n").repeated(30000);
+    const QByteArray key = begin + body + end;
+    const QByteArray hiddenKey = begin + "***" + end;
+    const QByteArray bytes = "{ \"Url\": \"" + key + "\", \"" + key + "\": [ \"" + key + "\" ] }";
+    const QByteArray left =
+        "{ \"Url\": \"" + hiddenKey + "\", \"" + hiddenKey + "\": [ \"" + hiddenKey + "\" ] }";
+    QCOMPARE(hidden(bytes, SecretRanges(bytes, documentOf(bytes), false)), left);
 }
 
 void tst_SecretPlaces::sentencesHideWhatTheyRepeat_data()
