@@ -59,6 +59,9 @@ void tst_Passwords::aPasswordIsMaskedInEveryForm_data()
     row("me:se:cr:et@host", "me:********@host");
     row("me:1234/56@host", "me:********@host");
     row("me%3Asecret@host", "me%3A********@host");
+    row("me%3Ase:cret@host", "me%3A********@host");
+    row("me:se%3Acret@host", "me:********@host");
+    row("svn+ssh://me:secret@host/", "svn+ssh://me:********@host/");
     row("do/main:secret@host", "do/main:********@host");
     row("http://me:secret@host/", "http://me:********@host/");
     row("HTTP://me:secret@host/", "HTTP://me:********@host/");
