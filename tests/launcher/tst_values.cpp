@@ -5,10 +5,14 @@
 #include "examples/launcher/values/scriptfile.h"
 #include "examples/launcher/values/useragent.h"
 #include "examples/launcher/values/webaddress.h"
+#include "tests/support/restrictions.h"
 #include "tests/support/temporarydir.h"
 #include "tests/support/testmain.h"
+#include "tests/support/toolkitdifferences.h"
 
 #include <QDir>
+
+#include <sys/stat.h>
 
 /// What strings of the configuration mean, why others cannot be used, and what is proposed instead.
 class tst_Values : public QObject
@@ -36,6 +40,7 @@ private slots:
     void hostsAreWithinADomain();
     void aUserAgentIsOneLine();
     void scriptsAreFound();
+    void aScriptThatCannotBeReadIsRefused();
     void otherScriptsAreRefused_data();
     void otherScriptsAreRefused();
 };
@@ -276,6 +281,10 @@ void tst_Values::otherPageAddressesAreRefused_data()
             "http://me:a%2Fb@tv.example/");
     refused("http://tv example/", "the host is not a name that a host can have");
     refused("http://http://tv.example/", "it begins with a scheme twice", "http://tv.example/");
+    refused("http3://tv.example/", unknown, "http://tv.example/");
+    refused("qrc://[/menu.html", "it is not an address");
+    if (ToolkitDifferences::isQt4())
+        refused("pages[//menu.html", "it is not an address");
     refused("file://menu.html", "three slashes must follow file:", "file:///menu.html");
     refused("file:menu.html", "the path of a file begins with a slash here", "menu.html");
 }
@@ -403,6 +412,18 @@ void tst_Values::scriptsAreFound()
     QVERIFY(findScript(script, text("/nowhere")).isUsable());
     folder.write(text("a;b.js"), "1");
     QVERIFY(findScript(text("a;b.js"), folder.path()).isUsable());
+}
+
+void tst_Values::aScriptThatCannotBeReadIsRefused()
+{
+    const TemporaryDir folder;
+    const QString script = folder.write(text("tv.js"), "1");
+    QCOMPARE(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(script).constData(), 0000), 0);
+    const AsNobody nobody;
+
+    QCOMPARE(findScript(text("tv.js"), folder.path()).objection.reason,
+             text("the file cannot be read"));
 }
 
 void tst_Values::otherScriptsAreRefused_data()
