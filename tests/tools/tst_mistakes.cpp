@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "tests/support/restrictions.h"
 #include "tests/support/temporarydir.h"
 #include "tests/support/testmain.h"
 
@@ -22,6 +23,9 @@ private slots:
     void whatIsMissingAtTheEndIsNotReportedTwice();
     void certificatesAreExamined_data();
     void certificatesAreExamined();
+    void aKeyOfItsOwnMayBeMeantByAnotherMember();
+    void aCertificateThatNobodyMayReadIsFound();
+    void ofMoreThanAThousandMistakesTheFirstAreKept();
     void plantedMistakesAreFound_data();
     void plantedMistakesAreFound();
     void whatIsSaidIsWhatTheTableOfReadersHas_data();
@@ -75,6 +79,11 @@ void tst_Mistakes::initTestCase()
         QVERIFY(QFile::copy(samples + QLatin1String(name), target));
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
     }
+    m_folder.write(QLatin1String("old.key"),
+                   "-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED\n"
+                   "DEK-Info: AES-128-CBC,00112233445566778899AABBCCDDEEFF\n\nAAAA\n"
+                   "-----END RSA PRIVATE KEY-----\n");
+    QVERIFY(QFile::setPermissions(m_folder.filePath(QLatin1String("old.key")), QFile::ReadOwner));
     const char *const pairs[][2] = { { "pair.pem", "device.key" },
                                      { "encryptedpair.pem", "encrypted.key" },
                                      { "otherpair.pem", "other.key" } };
@@ -161,6 +170,8 @@ void tst_Mistakes::certificatesAreExamined_data()
     row("an encrypted key without a pass phrase", "device.pem", "encrypted.key", "",
         "4:15 wrong-pass-phrase\n");
     row("a wrong pass phrase", "device.pem", "encrypted.key", "wrong", "5:15 wrong-pass-phrase\n");
+    row("a key that is encrypted in the old way", "device.pem", "old.key", "wrong",
+        "5:15 wrong-pass-phrase\n");
     row("the key of another", "device.pem", "other.key", "", "4:15 certificate-mismatch\n");
     row("an expired certificate", "expired.pem", "device.key", "", "3:9 certificate-expired\n");
     row("the two exchanged", "device.key", "device.pem", "",
@@ -195,6 +206,53 @@ void tst_Mistakes::certificatesAreExamined()
     if (!passPhrase.isEmpty())
         bytes += ",\n\"PassPhrase\": \"" + passPhrase + '"';
     QTEST(describe(*analyseHere(bytes + " } } ] }")), "found");
+}
+
+namespace {
+
+QByteArray withCertificate(const QByteArray &members)
+{
+    return "{ \"Global\": { \"Version\": 1 }, \"Applications\": [ { \"Tag\": \"tv\",\n"
+           "\"Url\": \"http://tv.example/\", \"Certificate\": {\n"
+        + members + " } } ] }";
+}
+
+} // namespace
+
+// Where nothing else may name it, the file of the certificate must hold the key.
+void tst_Mistakes::aKeyOfItsOwnMayBeMeantByAnotherMember()
+{
+    const auto found = [this](const QByteArray &members) {
+        return describe(*analyseHere(withCertificate("\"Path\": \"device.pem\"" + members)));
+    };
+    QCOMPARE(found(", \"_comment\": \"x\""), QByteArray("3:9 certificate-invalid\n"));
+    QCOMPARE(found(", \"PrivateKey\": null"),
+             QByteArray("3:9 certificate-invalid\n3:37 null-value\n"));
+    QCOMPARE(found(", \"File\": \"x\", \"Other\": 1"),
+             QByteArray("3:23 unknown-key\n3:36 unknown-key\n"));
+    QCOMPARE(found(","), QByteArray("3:21 trailing-comma\n"));
+}
+
+void tst_Mistakes::aCertificateThatNobodyMayReadIsFound()
+{
+    const QString locked = m_folder.write(QLatin1String("locked.pem"), "x");
+    QVERIFY(QFile::setPermissions(locked, QFile::Permissions()));
+    QVERIFY(QFile::setPermissions(m_folder.path(),
+                                  QFile::permissions(m_folder.path()) | QFile::ExeOther));
+    const AsNobody rights;
+    QCOMPARE(describe(*analyseHere(withCertificate("\"Path\": \"locked.pem\""))),
+             QByteArray("3:9 certificate-unreadable\n"));
+}
+
+void tst_Mistakes::ofMoreThanAThousandMistakesTheFirstAreKept()
+{
+    QByteArray members = "\"Tag\": \"tv\", \"Url\": \"about:blank\"";
+    for (int i = 0; i < 1100; ++i)
+        members += ",\n\"Scal" + QByteArray::number(i) + "\": 2";
+    const auto analysis =
+        analyseHere("{ \"Global\": { \"Version\": 1 }, \"Applications\": [ {" + members + " } ] }");
+    QCOMPARE(int(analysis->findings.all().size()), 1000);
+    QCOMPARE(analysis->findings.dropped(), 100);
 }
 
 void tst_Mistakes::plantedMistakesAreFound_data()
