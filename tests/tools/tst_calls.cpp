@@ -63,8 +63,6 @@ private slots:
     void listsAreShown();
     void diffShowsWhatDiffersInMeaning_data();
     void diffShowsWhatDiffersInMeaning();
-    void aPrivateKeyInTheFileIsNotShown_data();
-    void aPrivateKeyInTheFileIsNotShown();
     void diffReadsWhatTheShellMakesOfACommand();
     void aPipeThatIsOpenAlreadyIsRead_data();
     void aPipeThatIsOpenAlreadyIsRead();
@@ -727,47 +725,6 @@ void tst_Calls::diffShowsWhatDiffersInMeaning()
     const ChildCall::Result result = call(line);
     QTEST(result.output, "expected");
     QCOMPARE(result.exitStatus(), 1);
-}
-
-void tst_Calls::aPrivateKeyInTheFileIsNotShown_data()
-{
-    QTest::addColumn<QByteArray>("key");
-    QTest::addColumn<QByteArray>("separator");
-    QTest::addColumn<QByteArray>("quote");
-    for (const char *key : { "PrivateKey", "Path", "PrivateKye", "_comment", "Url", "UserAgent" }) {
-        const auto row = [key](const char *name, const char *separator, const char *quote) {
-            QTest::addRow("%s, %s", name, key)
-                << QByteArray(key) << QByteArray(separator) << QByteArray(quote);
-        };
-        row("escaped", "\\n", "\"");
-        row("as it is", "\n", "\"");
-        row("without ends of lines", "", "\"");
-        row("without its quotes", "\n", "");
-    }
-}
-
-// It was put where its path belongs.
-void tst_Calls::aPrivateKeyInTheFileIsNotShown()
-{
-    QFETCH(QByteArray, key);
-    QFETCH(QByteArray, separator);
-    QFETCH(QByteArray, quote);
-    const QByteArrayList body { "MIGHAgEAMBMGByqGSM49AgEG", "CCqGSM49AwEHBG0wawIBAQQg",
-                                "x7Qk+Zr/Vw==" };
-    const QByteArray pem = "-----BEGIN PRIVATE KEY-----" + separator + body.join(separator)
-        + separator + "-----END PRIVATE KEY-----" + separator;
-    const QByteArray member = '"' + key + "\": " + quote + pem + quote;
-    const QByteArray inside = key.startsWith('U') ? member : "\"Certificate\": { " + member + " }";
-    m_folder.write(QLatin1String("pasted.json"),
-                   "{ \"Global\": { \"Version\": 1 }, \"Applications\": [ { \"Tag\": \"tv\", "
-                       + inside + " } ] }");
-    for (const char *line : { "check", "check --format json", "check --format sarif",
-                              "check --format github", "check --diff", "show", "show --format json",
-                              "keys", "keys --format json", "list", "diff tv.json" }) {
-        const QByteArray output = call(QLatin1String(line) + QLatin1String(" pasted.json")).output;
-        for (const QByteArray &part : body)
-            QVERIFY2(!output.contains(part), (QByteArray(line) + ":\n" + output).constData());
-    }
 }
 
 void tst_Calls::diffReadsWhatTheShellMakesOfACommand()

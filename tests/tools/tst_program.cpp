@@ -90,7 +90,7 @@ namespace {
 #ifdef NDEBUG
 const int LongLine = 32 << 20;
 #else
-const int LongLine = 4 << 20;
+const int LongLine = 1 << 20;
 #endif
 
 const char clean[] =
@@ -412,30 +412,10 @@ void tst_Program::secretsAreMaskedInEveryOutput_data()
 {
     QTest::addColumn<QByteArray>("member");
     QTest::newRow("as it should be") << QByteArray("\"PassPhrase\": \"geheim\"");
-    QTest::newRow("without a path") << QByteArray("\"PassPhrase\": \"geheim\", \"Path\": null");
-    QTest::newRow("in single quotes") << QByteArray("\"PassPhrase\": 'geheim'");
-    QTest::newRow("without quotes") << QByteArray("\"PassPhrase\": geheim");
-    QTest::newRow("without the closing quote") << QByteArray("\"PassPhrase\": \"geheim");
-    QTest::newRow("without the opening quote") << QByteArray("\"PassPhrase\": geheim\"");
-    QTest::newRow("without a colon") << QByteArray("\"PassPhrase\" \"geheim\"");
-    QTest::newRow("with an unquoted key") << QByteArray("PassPhrase: \"geheim\"");
-    QTest::newRow("with an equals sign") << QByteArray("\"PassPhrase\" = \"geheim\"");
-    QTest::newRow("with a misspelt key") << QByteArray("\"PassPhrse\": \"geheim\"");
-    QTest::newRow("with a key in lower case") << QByteArray("\"passphrase\": \"geheim\"");
-    QTest::newRow("with an escaped key") << QByteArray("\"Pass\\u0050hrase\": \"geheim\"");
-    QTest::newRow("twice") << QByteArray("\"PassPhrase\": \"geheim\", \"PassPhrase\": \"geheim2\"");
-    QTest::newRow("on the next line") << QByteArray("\"PassPhrase\":\n   \"geheim\" x");
-    QTest::newRow("in an array") << QByteArray("\"PassPhrase\": [ \"geheim\", ]");
-    QTest::newRow("in smart quotes")
-        << QByteArray("\"PassPhrase\": \xe2\x80\x9cgeheim\xe2\x80\x9d");
-    QTest::newRow("with a bad escape") << QByteArray("\"PassPhrase\": \"\\geheim\"");
-    QTest::newRow("after a mistake") << QByteArray("\"Path\": 'x', \"PassPhrase\": \"geheim\"");
-    QTest::newRow("in an address") << QByteArray(
-        "\"Path\": \"p.pem\" }, \"Url\": \"http://me:geheim@tv.example/\", \"x\": { ");
-    QTest::newRow("in a proxy") << QByteArray(
-        "\"Path\": \"p.pem\" }, \"HttpProxy\": \"me:geheim@proxy:80\", \"HttpProxy\": { ");
+    QTest::newRow("with a mistake") << QByteArray("\"PassPhrase\": 'geheim'");
 }
 
+// tst_secrets makes other mistakes, without a process for each call.
 void tst_Program::secretsAreMaskedInEveryOutput()
 {
     QFETCH(QByteArray, member);

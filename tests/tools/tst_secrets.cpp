@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +25,8 @@ private slots:
     void initTestCase();
     void oneMistakeDoesNotShowASecret_data();
     void oneMistakeDoesNotShowASecret();
+    void aPrivateKeyInTheFileIsNotShown_data();
+    void aPrivateKeyInTheFileIsNotShown();
     void noMistakesShowASecret();
     void noEncodingShowsASecret_data();
     void noEncodingShowsASecret();
@@ -161,6 +164,19 @@ private:
     int m_saved[2];
 };
 
+std::vector<const char *> everyCall()
+{
+    std::vector<const char *> called(std::begin(calls), std::end(calls));
+    called.insert(called.end(), std::begin(furtherCalls), std::end(furtherCalls));
+    return called;
+}
+
+// Prints the value itself.
+bool isGet(const char *call)
+{
+    return QByteArray(call).startsWith("get ");
+}
+
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
@@ -191,9 +207,7 @@ QByteArray tst_Secrets::outputOf(const QByteArray &bytes, const std::vector<cons
 
 QByteArray tst_Secrets::everyOutput(const QByteArray &bytes)
 {
-    std::vector<const char *> called(std::begin(calls), std::end(calls));
-    called.insert(called.end(), std::begin(furtherCalls), std::end(furtherCalls));
-    return outputOf(bytes, called);
+    return outputOf(bytes, everyCall());
 }
 
 // The further calls take turns.
@@ -210,6 +224,34 @@ void tst_Secrets::oneMistakeDoesNotShowASecret_data()
     QTest::addColumn<QByteArray>("secret");
     const QByteArray phrase = "S3cret!";
     const QByteArray proxy = "pw7xKq";
+    QTest::newRow("no path") << QByteArray("\"PassPhrase\": \"S3cret!\", \"Path\": null") << phrase;
+    QTest::newRow("single quotes") << QByteArray("\"PassPhrase\": 'S3cret!'") << phrase;
+    QTest::newRow("no quotes") << QByteArray("\"PassPhrase\": S3cret!") << phrase;
+    QTest::newRow("no closing quote") << QByteArray("\"PassPhrase\": \"S3cret!") << phrase;
+    QTest::newRow("no opening quote") << QByteArray("\"PassPhrase\": S3cret!\"") << phrase;
+    QTest::newRow("no colon") << QByteArray("\"PassPhrase\" \"S3cret!\"") << phrase;
+    QTest::newRow("no quotes around the key") << QByteArray("PassPhrase: \"S3cret!\"") << phrase;
+    QTest::newRow("an equals sign") << QByteArray("\"PassPhrase\" = \"S3cret!\"") << phrase;
+    QTest::newRow("a letter too few in its key")
+        << QByteArray("\"PassPhrse\": \"S3cret!\"") << phrase;
+    QTest::newRow("a key in lower case") << QByteArray("\"passphrase\": \"S3cret!\"") << phrase;
+    QTest::newRow("an escape in its key")
+        << QByteArray("\"Pass\\u0050hrase\": \"S3cret!\"") << phrase;
+    QTest::newRow("a key that is there twice")
+        << QByteArray("\"PassPhrase\": \"S3cret!\", \"PassPhrase\": \"S3cret!2\"") << phrase;
+    QTest::newRow("a word after the next line")
+        << QByteArray("\"PassPhrase\":\n   \"S3cret!\" x") << phrase;
+    QTest::newRow("an array") << QByteArray("\"PassPhrase\": [ \"S3cret!\", ]") << phrase;
+    QTest::newRow("smart quotes") << QByteArray("\"PassPhrase\": \xe2\x80\x9cS3cret!\xe2\x80\x9d")
+                                  << phrase;
+    QTest::newRow("a bad escape") << QByteArray("\"PassPhrase\": \"\\S3cret!\"") << phrase;
+    QTest::newRow("a mistake before it")
+        << QByteArray("\"Path\": 'x', \"PassPhrase\": \"S3cret!\"") << phrase;
+    QTest::newRow("an address with a password")
+        << QByteArray("\"x\": 1 }, \"Url\": \"http://me:pw7xKq@tv.example/\", \"C\": {") << proxy;
+    QTest::newRow("a proxy with a password, twice")
+        << QByteArray("\"x\": 1 }, \"HttpProxy\": \"me:pw7xKq@proxy:80\", \"HttpProxy\": {")
+        << proxy;
     QTest::newRow("a comma for the colon") << QByteArray("\"PassPhrase\", \"S3cret!\"") << phrase;
     QTest::newRow("a semicolon for the colon")
         << QByteArray("\"PassPhrase\"; \"S3cret!\"") << phrase;
@@ -322,6 +364,45 @@ void tst_Secrets::oneMistakeDoesNotShowASecret()
         const QByteArray found = pieceIn(everyOutput(bytes), piecesOf(secret));
         QVERIFY2(found.isEmpty(), bytes + "\n----\n" + found);
     }
+}
+
+void tst_Secrets::aPrivateKeyInTheFileIsNotShown_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("separator");
+    QTest::addColumn<QByteArray>("quote");
+    for (const char *key : { "PrivateKey", "Path", "PrivateKye", "_comment", "Url", "UserAgent" }) {
+        const auto row = [key](const char *name, const char *separator, const char *quote) {
+            QTest::addRow("%s, %s", name, key)
+                << QByteArray(key) << QByteArray(separator) << QByteArray(quote);
+        };
+        row("escaped", "\\n", "\"");
+        row("as it is", "\n", "\"");
+        row("without ends of lines", "", "\"");
+        row("without its quotes", "\n", "");
+    }
+}
+
+// It was put where its path belongs.
+void tst_Secrets::aPrivateKeyInTheFileIsNotShown()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, separator);
+    QFETCH(QByteArray, quote);
+    const QByteArrayList body { "MIGHAgEAMBMGByqGSM49AgEG", "CCqGSM49AwEHBG0wawIBAQQg",
+                                "x7Qk+Zr/Vw==" };
+    const QByteArray pem = "-----BEGIN PRIVATE KEY-----" + separator + body.join(separator)
+        + separator + "-----END PRIVATE KEY-----" + separator;
+    const QByteArray member = '"' + key + "\": " + quote + pem + quote;
+    const QByteArray inside = key.startsWith('U') ? member : "\"Certificate\": { " + member + " }";
+    std::vector<const char *> called = everyCall();
+    called.erase(std::remove_if(called.begin(), called.end(), isGet), called.end());
+    const QByteArray output = outputOf("{ \"Global\": { \"Version\": 1 }, \"Applications\": [ { "
+                                       "\"Tag\": \"tv\", "
+                                           + inside + " } ] }",
+                                       called);
+    for (const QByteArray &part : body)
+        QVERIFY2(!output.contains(part), output.constData());
 }
 
 void tst_Secrets::noMistakesShowASecret()
